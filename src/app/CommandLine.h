@@ -1,0 +1,23 @@
+// The program's command line: what a run does, how long, and where it reads and writes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct CommandLine {
+    bool headless = false;
+    std::optional<int64_t> frames; // stop after this many frames (headless default: 600)
+    double fps = 60.0;             // headless: each frame advances exactly 1 / fps seconds
+    std::optional<uint64_t> seed;  // the global generator's seed; from the clock if absent
+    std::string saveDir;           // persistent data folder; SDL's pref path if empty
+    std::string dataDir = "data";
+    bool report = false;
+    std::string screenshot; // PNG written at frame atFrame
+    int64_t atFrame = -1;
+    int windowWidth = 540;
+    int windowHeight = 960;
+
+    // Parses argv; on --help or an error prints to the console and returns the exit code to use.
+    std::optional<int> Parse(int argc, char** argv);
+};

@@ -1,0 +1,81 @@
+// Base class of everything attached to a GameObject, with the lifecycle hooks the loop calls.
+// Hook order and guarantees are documented once, in engine/core/Loop.h.
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/task/Task.h"
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+template <class T> struct ComponentRegistration;
+class Collider2D;
+struct Collision2D;
+
+class Component : public Object {
+public:
+    Component() = default;
+    // Copies the tuning fields of a template; identity and lifecycle state start fresh.
+    Component(const Component& other);
+    ~Component() override;
+
+    GameObject* gameObject() const { return _gameObject; }
+    Transform* transform() const;
+
+    // Behaviour switch: a disabled component gets no OnEnable/Start/Update hooks.
+    bool enabled() const { return _enabled; }
+    void set_enabled(bool value);
+    bool isActiveAndEnabled() const;
+    bool destroyQueued() const { return _destroyQueued; }
+
+    // Name of the registered type (set by the registry or by AddComponent).
+    const std::string& typeName() const { return _typeName; }
+
+    template <class T> T* GetComponent() const { return On<T>(_gameObject); }
+
+    // Starts a resumable routine owned by this component; it stops with it.
+    TaskHandle StartTask(Task task);
+    void StopTask(TaskHandle& handle);
+    void StopAllTasks();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
+    virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+private:
+    // Defers the lookup until GameObject is complete (the two headers include each other).
+    template <class T, class G> static T* On(G* object) {
+        return object->template GetComponent<T>();
+    }
+
+    friend class GameObject;
+    friend class ObjectStore;
+
+    GameObject* _gameObject = nullptr;
+    std::string _typeName;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _destroyQueued = false;
+    uint64_t _creationIndex = 0;
+};
+
+} // namespace engine
+
+// Lets the registry name private fields of T (see engine/scene/ComponentRegistry.h).
+#define DEEPSHOT_REFLECT(T) friend struct ::engine::ComponentRegistration<T>
+
+#include "engine/core/GameObject.h"

@@ -1,0 +1,68 @@
+// Frame order implementation; see Loop.h for the order and the guarantees.
+#include "engine/core/Loop.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/ObjectStore.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/task/TaskScheduler.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+
+namespace {
+FrameHooks& H() {
+    static FrameHooks hooks;
+    return hooks;
+}
+void Call(const std::function<void()>& fn) {
+    if (fn) {
+        fn();
+    }
+}
+} // namespace
+
+void Loop::SetHooks(FrameHooks hooks) {
+    H() = std::move(hooks);
+}
+
+FrameHooks& Loop::hooks() {
+    return H();
+}
+
+void Loop::RunFrame(double unscaledDelta) {
+    Time::BeginFrame(unscaledDelta);
+    Call(H().pollInput);
+    ObjectStore::RunPendingStarts();
+    for (int steps = Time::TakeFixedSteps(); steps > 0; --steps) {
+        Time::BeginFixedStep();
+        ObjectStore::ForEachActive([](Component& c) { c.FixedUpdate(); }, "FixedUpdate");
+        Call(H().physicsStep);
+        Time::EndFixedStep();
+    }
+    ObjectStore::RunPendingStarts();
+    ObjectStore::ForEachActive([](Component& c) { c.Update(); }, "Update");
+    TaskScheduler::Tick();
+    TweenManager::Update();
+    ObjectStore::ForEachActive([](Component& c) { c.LateUpdate(); }, "LateUpdate");
+    Call(H().pollWeb);
+    Call(H().audio);
+    Call(H().render);
+    ObjectStore::FlushDestroyed();
+    SceneManager::ProcessPendingSwitch();
+}
+
+void Loop::Reset() {
+    ObjectStore::Reset();
+    TaskScheduler::Reset();
+    TweenManager::Reset();
+    SceneManager::Reset();
+    Time::Reset();
+    Random::ClearScript();
+    Application::Reset();
+    H() = FrameHooks{};
+}
+
+} // namespace engine

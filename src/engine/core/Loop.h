@@ -1,0 +1,52 @@
+// The frame loop: the one place where the order of a frame and the lifecycle are fixed.
+//
+// Frame order (RunFrame):
+//   1. input is polled                        (platform hook)
+//   2. pending Starts
+//   3. fixed steps due: FixedUpdate, physics step, contact dispatch (per step)
+//   4. pending Starts (components created in step 3)
+//   5. Update
+//   6. tasks due
+//   7. tweens
+//   8. LateUpdate
+//   9. web requests polled                    (platform hook)
+//  10. audio                                  (platform hook)
+//  11. render                                 (platform hook)
+//  12. deferred destroys flushed, then a pending scene switch
+//
+// Lifecycle guarantees (tests/engine/LifecycleTest.cpp has one test each):
+//   - Awake runs when a component is created on an active object (after every field and reference
+//     of a scene load or Instantiate is set), or when its object first becomes active.
+//   - OnEnable follows Awake for enabled components, and runs on every later enable/activation;
+//     OnDisable mirrors it.
+//   - Start runs once, before the component's first FixedUpdate or Update, only when it is
+//     active and enabled; components created during a frame get Start before their first Update.
+//   - Hooks run for active, enabled components only, in creation order.
+//   - Destroy only queues; the object lives (and Refs resolve) until step 12, where OnDisable
+//     and OnDestroy run and every Ref to it turns null.
+//   - Objects marked DontDestroyOnLoad survive scene switches; all others are destroyed first.
+#pragma once
+
+#include <functional>
+
+namespace engine {
+
+struct FrameHooks {
+    std::function<void()> pollInput;
+    std::function<void()> physicsStep; // one fixed step: advance the world, dispatch contacts
+    std::function<void()> pollWeb;
+    std::function<void()> audio;
+    std::function<void()> render;
+};
+
+class Loop {
+public:
+    static void SetHooks(FrameHooks hooks);
+    static FrameHooks& hooks();
+    // Runs one frame that lasted unscaledDelta seconds of real time.
+    static void RunFrame(double unscaledDelta);
+    // Clears objects, tasks, tweens, scenes and the clock (program end and test set-up).
+    static void Reset();
+};
+
+} // namespace engine

@@ -1,0 +1,361 @@
+// Storage, wake-up, activation and deferred destruction of objects and components.
+#include "engine/core/ObjectStore.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Application.h"
+#include "engine/task/TaskScheduler.h"
+
+#include <algorithm>
+#include <cassert>
+#include <exception>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+struct Store {
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<Transform*> roots;
+    std::vector<Component*> live; // creation order; nullptr where destroyed until compacted
+    std::vector<Component*> pendingStart;
+    std::vector<Component*> batch;
+    std::vector<GameObject*> destroyObjects;
+    std::vector<Component*> destroyComponents;
+    int batchDepth = 0;
+    int walkDepth = 0;
+    uint64_t nextIndex = 0;
+};
+
+Store& S() {
+    static Store store;
+    return store;
+}
+
+void CollectSubtree(GameObject* object, std::vector<GameObject*>& out) {
+    out.push_back(object);
+    for (Transform* child : object->transform()->children()) {
+        CollectSubtree(child->gameObject(), out);
+    }
+}
+
+bool ActiveBelow(const GameObject* o, const GameObject* top) {
+    for (const Transform* t = o->transform(); t->gameObject() != top; t = t->parent()) {
+        if (!t->gameObject()->activeSelf()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Unlist(Component* c) {
+    auto& s = S();
+    std::replace(s.live.begin(), s.live.end(), c, static_cast<Component*>(nullptr));
+    std::erase(s.pendingStart, c);
+    std::erase(s.batch, c);
+}
+
+} // namespace
+
+GameObject* ObjectStore::Create(const std::string& name, bool rect) {
+    auto& s = S();
+    auto object = std::unique_ptr<GameObject>(new GameObject());
+    GameObject* raw = object.get();
+    raw->_name = name;
+    std::unique_ptr<Transform> transform =
+        rect ? std::make_unique<RectTransform>() : std::make_unique<Transform>();
+    raw->_transform = transform.get();
+    transform->_gameObject = raw;
+    transform->_typeName = rect ? "RectTransform" : "Transform";
+    transform->_awoken = true;
+    transform->_started = true;
+    raw->_components.push_back(std::move(transform));
+    s.objects.push_back(std::move(object));
+    s.roots.push_back(raw->_transform);
+    return raw;
+}
+
+const std::vector<Transform*>& ObjectStore::Roots() {
+    return S().roots;
+}
+
+void ObjectStore::AddRoot(Transform* root) {
+    S().roots.push_back(root);
+}
+
+void ObjectStore::RemoveRoot(Transform* root) {
+    std::erase(S().roots, root);
+}
+
+void ObjectStore::SetRootSiblingIndex(Transform* root, int index) {
+    auto& roots = S().roots;
+    std::erase(roots, root);
+    index = std::clamp(index, 0, static_cast<int>(roots.size()));
+    roots.insert(roots.begin() + index, root);
+}
+
+GameObject* ObjectStore::Find(const std::string& name) {
+    for (auto& object : S().objects) {
+        if (object->name() == name && object->activeInHierarchy() && !object->destroyQueued()) {
+            return object.get();
+        }
+    }
+    return nullptr;
+}
+
+void ObjectStore::Register(Component* component) {
+    auto& s = S();
+    component->_creationIndex = s.nextIndex++;
+    s.live.push_back(component);
+    s.pendingStart.push_back(component);
+    if (s.batchDepth > 0) {
+        s.batch.push_back(component);
+    } else if (component->_gameObject->activeInHierarchy()) {
+        Wake(component);
+    }
+}
+
+void ObjectStore::Guard(Component& c, const char* hook, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Application::ReportLog(e.what(), c.typeName() + "." + hook + " ()", LogType::Exception);
+    }
+}
+
+void ObjectStore::Wake(Component* c) {
+    if (c->_awoken || c->_destroyQueued) {
+        return;
+    }
+    c->_awoken = true;
+    Guard(*c, "Awake", [c] { c->Awake(); });
+    if (c->_enabled && !c->_destroyQueued && !c->_gameObject->_destroyQueued &&
+        c->_gameObject->activeInHierarchy()) {
+        Guard(*c, "OnEnable", [c] { c->OnEnable(); });
+    }
+}
+
+void ObjectStore::BeginBatch() {
+    ++S().batchDepth;
+}
+
+void ObjectStore::EndBatch() {
+    auto& s = S();
+    assert(s.batchDepth > 0);
+    if (--s.batchDepth > 0) {
+        return;
+    }
+    std::vector<Component*> woken;
+    woken.swap(s.batch);
+    for (size_t i = 0; i < woken.size(); ++i) {
+        Component* c = woken[i];
+        if (c != nullptr && c->_gameObject->activeInHierarchy()) {
+            Wake(c);
+        }
+    }
+}
+
+void ObjectStore::ActivateChanged(GameObject* object, bool nowActive) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (GameObject* o : subtree) {
+        if (!ActiveBelow(o, object)) {
+            continue; // stays inactive through its own flag or an inactive parent below object
+        }
+        for (size_t i = 0; i < o->_components.size(); ++i) {
+            Component* c = o->_components[i].get();
+            if (c == o->_transform || c->_destroyQueued) {
+                continue;
+            }
+            if (nowActive) {
+                if (S().batchDepth > 0) {
+                    continue;
+                }
+                if (!c->_awoken) {
+                    Wake(c);
+                } else if (c->_enabled) {
+                    Guard(*c, "OnEnable", [c] { c->OnEnable(); });
+                }
+            } else {
+                TaskScheduler::StopAllFor(c);
+                if (c->_awoken && c->_enabled) {
+                    Guard(*c, "OnDisable", [c] { c->OnDisable(); });
+                }
+            }
+        }
+    }
+}
+
+void ObjectStore::RunPendingStarts() {
+    auto& s = S();
+    ++s.walkDepth;
+    for (size_t i = 0; i < s.pendingStart.size(); ++i) {
+        Component* c = s.pendingStart[i];
+        if (c == nullptr || c->_started || !c->_awoken || c->_destroyQueued ||
+            c->_gameObject->_destroyQueued || !c->isActiveAndEnabled()) {
+            continue;
+        }
+        c->_started = true;
+        Guard(*c, "Start", [c] { c->Start(); });
+    }
+    --s.walkDepth;
+    std::erase_if(s.pendingStart, [](Component* c) { return c == nullptr || c->_started; });
+}
+
+void ObjectStore::ForEachActive(const std::function<void(Component&)>& fn, const char* hook) {
+    auto& s = S();
+    ++s.walkDepth;
+    // New components are appended; they are not visited until they have started.
+    size_t count = s.live.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = s.live[i];
+        if (c == nullptr || !c->_started || c->_destroyQueued || c->_gameObject->_destroyQueued ||
+            !c->isActiveAndEnabled()) {
+            continue;
+        }
+        Guard(*c, hook, [&fn, c] { fn(*c); });
+    }
+    --s.walkDepth;
+}
+
+bool ObjectStore::InWalk() {
+    return S().walkDepth > 0;
+}
+
+size_t ObjectStore::ComponentCount() {
+    return static_cast<size_t>(
+        std::count_if(S().live.begin(), S().live.end(), [](Component* c) { return c != nullptr; }));
+}
+
+void ObjectStore::QueueDestroy(GameObject* object) {
+    if (object->_destroyQueued) {
+        return;
+    }
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (GameObject* o : subtree) {
+        o->_destroyQueued = true;
+    }
+    S().destroyObjects.push_back(object);
+}
+
+void ObjectStore::QueueDestroy(Component* component) {
+    assert(component != component->_gameObject->_transform && "a Transform cannot be destroyed");
+    if (component->_destroyQueued || component == component->_gameObject->_transform) {
+        return;
+    }
+    component->_destroyQueued = true;
+    S().destroyComponents.push_back(component);
+}
+
+void ObjectStore::DestroyImmediate(GameObject* object) {
+    auto& s = S();
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (GameObject* o : subtree) {
+        o->_destroyQueued = true;
+    }
+    for (GameObject* o : subtree) {
+        bool active = o->activeInHierarchy();
+        for (auto& c : o->_components) {
+            if (c.get() != o->_transform && c->_awoken && c->_enabled && active) {
+                Component* raw = c.get();
+                Guard(*raw, "OnDisable", [raw] { raw->OnDisable(); });
+            }
+        }
+    }
+    for (GameObject* o : subtree) {
+        for (auto& c : o->_components) {
+            Component* raw = c.get();
+            TaskScheduler::StopAllFor(raw);
+            if (raw != o->_transform && raw->_awoken) {
+                Guard(*raw, "OnDestroy", [raw] { raw->OnDestroy(); });
+            }
+            raw->Expire();
+            Unlist(raw);
+        }
+        o->Expire();
+    }
+    Transform* t = object->_transform;
+    if (t->parent() != nullptr) {
+        t->DetachFromParent();
+    } else {
+        std::erase(s.roots, t);
+    }
+    for (GameObject* o : subtree) {
+        std::erase(s.roots, o->_transform);
+    }
+    std::erase_if(s.objects, [&subtree](const std::unique_ptr<GameObject>& p) {
+        return std::find(subtree.begin(), subtree.end(), p.get()) != subtree.end();
+    });
+}
+
+void ObjectStore::FlushDestroyed() {
+    auto& s = S();
+    assert(s.walkDepth == 0 && "destroy flush during a walk");
+    while (!s.destroyObjects.empty() || !s.destroyComponents.empty()) {
+        std::vector<Component*> components;
+        components.swap(s.destroyComponents);
+        for (Component* c : components) {
+            GameObject* owner = c->_gameObject;
+            if (owner->_destroyQueued) {
+                continue; // goes with its object below
+            }
+            if (c->_awoken && c->_enabled && owner->activeInHierarchy()) {
+                Guard(*c, "OnDisable", [c] { c->OnDisable(); });
+            }
+            TaskScheduler::StopAllFor(c);
+            if (c->_awoken) {
+                Guard(*c, "OnDestroy", [c] { c->OnDestroy(); });
+            }
+            c->Expire();
+            Unlist(c);
+            std::erase_if(owner->_components,
+                          [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+        std::vector<GameObject*> objects;
+        objects.swap(s.destroyObjects);
+        for (GameObject* o : objects) {
+            // A parent queued in the same frame may already have taken this one with it.
+            bool stillThere = std::any_of(s.objects.begin(), s.objects.end(),
+                                          [o](const auto& p) { return p.get() == o; });
+            if (stillThere) {
+                DestroyImmediate(o);
+            }
+        }
+    }
+    std::erase(s.live, nullptr);
+}
+
+void ObjectStore::DestroyNonPersistent() {
+    auto& s = S();
+    std::vector<Transform*> roots = s.roots;
+    for (Transform* root : roots) {
+        if (!root->gameObject()->_persistent) {
+            DestroyImmediate(root->gameObject());
+        }
+    }
+    std::erase(s.live, nullptr);
+}
+
+void ObjectStore::Reset() {
+    auto& s = S();
+    std::vector<Transform*> roots = s.roots;
+    for (Transform* root : roots) {
+        DestroyImmediate(root->gameObject());
+    }
+    s.objects.clear();
+    s.roots.clear();
+    s.live.clear();
+    s.pendingStart.clear();
+    s.batch.clear();
+    s.destroyObjects.clear();
+    s.destroyComponents.clear();
+    s.batchDepth = 0;
+    s.walkDepth = 0;
+}
+
+} // namespace engine

@@ -1,0 +1,159 @@
+// World/local conversions and hierarchy edits for Transform.
+#include "engine/core/Transform.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectStore.h"
+#include "engine/math/Mathf.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+Transform::Transform(const Transform& other)
+    : Component(other), _localPosition(other._localPosition),
+      _localEulerAngles(other._localEulerAngles), _localScale(other._localScale) {
+}
+
+Transform::~Transform() = default;
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector3 s = lossyScale();
+    float a = eulerAngles().z * Mathf::Deg2Rad;
+    float x = local.x * s.x;
+    float y = local.y * s.y;
+    Vector3 origin = position();
+    return {origin.x + x * std::cos(a) - y * std::sin(a),
+            origin.y + x * std::sin(a) + y * std::cos(a), origin.z + local.z * s.z};
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    Vector3 s = lossyScale();
+    float a = -eulerAngles().z * Mathf::Deg2Rad;
+    Vector3 d = world - position();
+    float x = d.x * std::cos(a) - d.y * std::sin(a);
+    float y = d.x * std::sin(a) + d.y * std::cos(a);
+    auto div = [](float v, float by) { return by == 0.0f ? 0.0f : v / by; };
+    return {div(x, s.x), div(y, s.y), div(d.z, s.z)};
+}
+
+Vector3 Transform::position() const {
+    return _parent == nullptr ? localPosition() : _parent->TransformPoint(localPosition());
+}
+
+void Transform::set_position(Vector3 p) {
+    set_localPosition(_parent == nullptr ? p : _parent->InverseTransformPoint(p));
+}
+
+Vector3 Transform::eulerAngles() const {
+    Vector3 e = _localEulerAngles;
+    for (Transform* t = _parent; t != nullptr; t = t->_parent) {
+        e.z += t->_localEulerAngles.z;
+    }
+    return e;
+}
+
+void Transform::set_eulerAngles(Vector3 e) {
+    float parentZ = _parent == nullptr ? 0.0f : _parent->eulerAngles().z;
+    _localEulerAngles = {e.x, e.y, e.z - parentZ};
+}
+
+Vector3 Transform::lossyScale() const {
+    Vector3 s = _localScale;
+    for (Transform* t = _parent; t != nullptr; t = t->_parent) {
+        s = Vector3::Scale(s, t->_localScale);
+    }
+    return s;
+}
+
+void Transform::DetachFromParent() {
+    if (_parent != nullptr) {
+        auto& siblings = _parent->_children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        _parent = nullptr;
+    }
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == _parent) {
+        return;
+    }
+    for (Transform* t = parent; t != nullptr; t = t->_parent) {
+        assert(t != this && "SetParent would make a cycle");
+        if (t == this) {
+            return;
+        }
+    }
+    bool wasActive = gameObject()->activeInHierarchy();
+    Vector3 worldPos = position();
+    Vector3 worldEuler = eulerAngles();
+    if (_parent == nullptr) {
+        ObjectStore::RemoveRoot(this);
+    }
+    DetachFromParent();
+    _parent = parent;
+    if (parent != nullptr) {
+        parent->_children.push_back(this);
+    } else {
+        ObjectStore::AddRoot(this);
+    }
+    if (worldPositionStays) {
+        set_position(worldPos);
+        set_eulerAngles(worldEuler);
+    }
+    gameObject()->PropagateActive(wasActive);
+}
+
+int Transform::GetSiblingIndex() const {
+    const auto& list = _parent != nullptr ? _parent->_children : ObjectStore::Roots();
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? 0 : static_cast<int>(it - list.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (_parent == nullptr) {
+        ObjectStore::SetRootSiblingIndex(this, index);
+        return;
+    }
+    auto& list = _parent->_children;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(std::numeric_limits<int>::max());
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->_parent != nullptr) {
+        t = t->_parent;
+    }
+    return t;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view head = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        const Transform* next = nullptr;
+        for (Transform* child : current->_children) {
+            if (child->gameObject()->name() == head && !child->gameObject()->destroyQueued()) {
+                next = child;
+                break;
+            }
+        }
+        if (next == nullptr) {
+            return nullptr;
+        }
+        current = next;
+    }
+    return const_cast<Transform*>(current);
+}
+
+} // namespace engine

@@ -1,0 +1,63 @@
+// Position, rotation (Euler degrees, z turns in the plane) and scale of a GameObject, and its
+// place in the hierarchy (parent, children in sibling order).
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/Vector3.h"
+
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Transform : public Component {
+public:
+    Transform() = default;
+    Transform(const Transform& other);
+    ~Transform() override;
+
+    virtual Vector3 localPosition() const { return _localPosition; }
+    virtual void set_localPosition(Vector3 p) { _localPosition = p; }
+    Vector3 position() const;
+    void set_position(Vector3 p);
+
+    Vector3 localEulerAngles() const { return _localEulerAngles; }
+    void set_localEulerAngles(Vector3 e) { _localEulerAngles = e; }
+    // World rotation; only z is composed through the hierarchy (a 2D game).
+    Vector3 eulerAngles() const;
+    void set_eulerAngles(Vector3 e);
+
+    Vector3 localScale() const { return _localScale; }
+    void set_localScale(Vector3 s) { _localScale = s; }
+    Vector3 lossyScale() const;
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    void Translate(Vector3 delta) { set_position(position() + delta); }
+
+    Transform* parent() const { return _parent; }
+    // Keeps the world position when worldPositionStays is set, else keeps the local values.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& children() const { return _children; }
+    int childCount() const { return static_cast<int>(_children.size()); }
+    Transform* GetChild(int index) const { return _children.at(static_cast<size_t>(index)); }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    Transform* root();
+    // Child by name, or a "/"-separated path of names below this transform; nullptr if absent.
+    Transform* Find(std::string_view path) const;
+
+private:
+    friend class ObjectStore;
+    void DetachFromParent();
+
+    Vector3 _localPosition;
+    Vector3 _localEulerAngles;
+    Vector3 _localScale{1, 1, 1};
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+};
+
+} // namespace engine

@@ -1,0 +1,246 @@
+// Scene file reading, validation and building.
+#include "engine/scene/SceneFile.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectStore.h"
+#include "engine/core/RectTransform.h"
+#include "engine/scene/ComponentRegistry.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+const std::set<std::string>& ObjectKeys() {
+    static const std::set<std::string> keys = {"name",
+                                               "tag",
+                                               "layer",
+                                               "active",
+                                               "rect",
+                                               "position",
+                                               "rotation",
+                                               "scale",
+                                               "anchorMin",
+                                               "anchorMax",
+                                               "pivot",
+                                               "sizeDelta",
+                                               "anchoredPosition",
+                                               "components",
+                                               "children"};
+    return keys;
+}
+
+void ValidateObject(const nlohmann::json& o, const std::string& file, const std::string& key) {
+    if (!o.is_object()) {
+        throw DataError(file, key, "expected an object");
+    }
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        if (ObjectKeys().count(it.key()) == 0) {
+            throw DataError(file, key + "." + it.key(), "unknown object key");
+        }
+    }
+    if (!o.contains("name") || !o["name"].is_string()) {
+        throw DataError(file, key + ".name", "every object needs a name");
+    }
+    std::string where = key + "(" + o["name"].get<std::string>() + ")";
+    if (o.contains("components")) {
+        const auto& list = o["components"];
+        if (!list.is_array()) {
+            throw DataError(file, where + ".components", "expected a list");
+        }
+        for (size_t i = 0; i < list.size(); ++i) {
+            const auto& c = list[i];
+            std::string ck = where + ".components[" + std::to_string(i) + "]";
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                throw DataError(file, ck + ".type", "every component needs a type");
+            }
+            std::string typeName = c["type"].get<std::string>();
+            const ComponentRegistry::Type* type = ComponentRegistry::Find(typeName);
+            if (type == nullptr) {
+                throw DataError(file, ck + ".type", "unknown component '" + typeName + "'");
+            }
+            for (auto f = c.begin(); f != c.end(); ++f) {
+                if (f.key() != "type" && f.key() != "enabled" && type->fields.count(f.key()) == 0) {
+                    throw DataError(file, ck + "." + f.key(),
+                                    "unknown field '" + f.key() + "' of component '" + typeName +
+                                        "'");
+                }
+            }
+        }
+    }
+    if (o.contains("children")) {
+        const auto& children = o["children"];
+        if (!children.is_array()) {
+            throw DataError(file, where + ".children", "expected a list");
+        }
+        for (size_t i = 0; i < children.size(); ++i) {
+            ValidateObject(children[i], file, where + ".children[" + std::to_string(i) + "]");
+        }
+    }
+}
+
+template <class T>
+void ReadValue(const nlohmann::json& o, const char* name, LoadContext& ctx, const std::string& key,
+               T& out) {
+    if (o.contains(name)) {
+        ctx.key = key + "." + name;
+        FieldIO<T>::Read(o[name], out, ctx);
+    }
+}
+
+GameObject* BuildObject(const nlohmann::json& o, Transform* parent, LoadContext& ctx,
+                        const std::string& key) {
+    std::string name = o["name"].get<std::string>();
+    bool rect = o.value("rect", false);
+    GameObject* go = GameObject::Create(name, rect);
+    if (parent != nullptr) {
+        go->transform()->SetParent(parent, false);
+    }
+    std::string where = key + "(" + name + ")";
+    std::string tag = go->tag();
+    int layer = 0;
+    bool active = true;
+    ReadValue(o, "tag", ctx, where, tag);
+    ReadValue(o, "layer", ctx, where, layer);
+    ReadValue(o, "active", ctx, where, active);
+    go->set_tag(tag);
+    go->set_layer(layer);
+    go->SetActive(active);
+    Transform* t = go->transform();
+    Vector3 v = t->localPosition();
+    ReadValue(o, "position", ctx, where, v);
+    Vector3 r = t->localEulerAngles();
+    ReadValue(o, "rotation", ctx, where, r);
+    Vector3 s = t->localScale();
+    ReadValue(o, "scale", ctx, where, s);
+    t->set_localEulerAngles(r);
+    t->set_localScale(s);
+    if (auto* rt = dynamic_cast<RectTransform*>(t)) {
+        Vector2 a = rt->anchorMin(), b = rt->anchorMax(), p = rt->pivot(), sd = rt->sizeDelta();
+        Vector2 ap = rt->anchoredPosition();
+        ReadValue(o, "anchorMin", ctx, where, a);
+        ReadValue(o, "anchorMax", ctx, where, b);
+        ReadValue(o, "pivot", ctx, where, p);
+        ReadValue(o, "sizeDelta", ctx, where, sd);
+        ReadValue(o, "anchoredPosition", ctx, where, ap);
+        rt->set_anchorMin(a);
+        rt->set_anchorMax(b);
+        rt->set_pivot(p);
+        rt->set_sizeDelta(sd);
+        rt->set_anchoredPosition(ap);
+    } else {
+        t->set_localPosition(v);
+    }
+    if (o.contains("components")) {
+        const auto& list = o["components"];
+        for (size_t i = 0; i < list.size(); ++i) {
+            const auto& c = list[i];
+            std::string typeName = c["type"].get<std::string>();
+            const ComponentRegistry::Type* type = ComponentRegistry::Find(typeName);
+            std::unique_ptr<Component> component = type->make();
+            std::string ck = where + ".components[" + std::to_string(i) + "]";
+            for (auto f = c.begin(); f != c.end(); ++f) {
+                ctx.key = ck + "." + f.key();
+                if (f.key() == "type") {
+                    continue;
+                }
+                if (f.key() == "enabled") {
+                    bool enabled = true;
+                    FieldIO<bool>::Read(f.value(), enabled, ctx);
+                    component->set_enabled(enabled);
+                    continue;
+                }
+                type->fields.at(f.key()).read(*component, f.value(), ctx);
+            }
+            go->Attach(std::move(component), typeName);
+        }
+    }
+    if (o.contains("children")) {
+        const auto& children = o["children"];
+        for (size_t i = 0; i < children.size(); ++i) {
+            BuildObject(children[i], t, ctx, where + ".children[" + std::to_string(i) + "]");
+        }
+    }
+    return go;
+}
+
+} // namespace
+
+nlohmann::json SceneFile::Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw DataError(path, "(file)", "cannot be read");
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    try {
+        return nlohmann::json::parse(buffer.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        throw DataError(path, "(file)", std::string("invalid JSON: ") + e.what());
+    }
+}
+
+void SceneFile::Validate(const nlohmann::json& scene, const std::string& file) {
+    if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) {
+        throw DataError(file, "objects", "a scene file holds a list of objects");
+    }
+    for (auto it = scene.begin(); it != scene.end(); ++it) {
+        if (it.key() != "objects") {
+            throw DataError(file, it.key(), "unknown scene key");
+        }
+    }
+    const auto& objects = scene["objects"];
+    for (size_t i = 0; i < objects.size(); ++i) {
+        ValidateObject(objects[i], file, "objects[" + std::to_string(i) + "]");
+    }
+}
+
+std::vector<GameObject*> SceneFile::Build(const nlohmann::json& scene, const std::string& file) {
+    Validate(scene, file);
+    std::vector<GameObject*> roots;
+    LoadContext ctx;
+    ctx.file = file;
+    ctx.findPath = [&roots](const std::string& path) -> GameObject* {
+        size_t slash = path.find('/');
+        std::string head = path.substr(0, slash);
+        for (GameObject* root : roots) {
+            if (root->name() == head) {
+                if (slash == std::string::npos) {
+                    return root;
+                }
+                Transform* t = root->transform()->Find(path.substr(slash + 1));
+                return t == nullptr ? nullptr : t->gameObject();
+            }
+        }
+        return nullptr;
+    };
+    const std::vector<Transform*> before = ObjectStore::Roots();
+    ObjectStore::BeginBatch();
+    try {
+        const auto& objects = scene["objects"];
+        for (size_t i = 0; i < objects.size(); ++i) {
+            roots.push_back(
+                BuildObject(objects[i], nullptr, ctx, "objects[" + std::to_string(i) + "]"));
+        }
+        for (auto& resolve : ctx.pendingRefs) {
+            resolve();
+        }
+    } catch (...) {
+        std::vector<Transform*> after = ObjectStore::Roots();
+        for (Transform* root : after) {
+            if (std::find(before.begin(), before.end(), root) == before.end()) {
+                ObjectStore::DestroyImmediate(root->gameObject());
+            }
+        }
+        ObjectStore::EndBatch();
+        throw;
+    }
+    ObjectStore::EndBatch();
+    return roots;
+}
+
+} // namespace engine

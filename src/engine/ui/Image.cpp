@@ -1,0 +1,21 @@
+// Image and Graphic registration.
+#include "engine/ui/Image.h"
+
+#include "engine/render/SpriteField.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace engine {
+
+RectTransform* Graphic::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform());
+}
+
+template <> void ComponentRegistration<Image>::Describe(TypeBuilder<Image>& b) {
+    b.Field("color", &Image::_color)
+        .Field("raycastTarget", &Image::_raycastTarget)
+        .Field("sprite", &Image::_sprite)
+        .Field("preserveAspect", &Image::_preserveAspect);
+}
+DEEPSHOT_REGISTER(Image);
+
+} // namespace engine

@@ -1,0 +1,24 @@
+// UI image: a sprite (or a plain colour rectangle when it has none) tinted by its colour.
+#pragma once
+
+#include "engine/render/Sprite.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+class Image : public Graphic {
+    DEEPSHOT_REFLECT(Image);
+
+public:
+    const Sprite& sprite() const { return _sprite; }
+    void set_sprite(Sprite s) { _sprite = std::move(s); }
+    // Keeps the sprite's aspect inside the rectangle instead of stretching it.
+    bool preserveAspect() const { return _preserveAspect; }
+    void set_preserveAspect(bool v) { _preserveAspect = v; }
+
+private:
+    Sprite _sprite;
+    bool _preserveAspect = false;
+};
+
+} // namespace engine
