@@ -1,0 +1,61 @@
+// The game binary as a user runs it: headless frames and the JSON report.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Result {
+    int exitCode;
+    std::string out;
+};
+
+Result RunGame(const std::string& args) {
+    std::string dir =
+        std::filesystem::temp_directory_path() /
+        ("deepshot-cli-" +
+         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::string cmd = std::string(DEEPSHOT_BINARY) + " --data " DEEPSHOT_SOURCE_DIR "/data" +
+                      " --save-dir " + dir + " " + args + " 2>&1";
+    Result r{0, ""};
+    FILE* pipe = popen(cmd.c_str(), "r");
+    std::array<char, 4096> buf{};
+    while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) {
+        r.out.append(buf.data(), n);
+    }
+    int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+} // namespace
+
+TEST(CommandLine, HeadlessRunReportsTheGameSceneActivatedAfterTheSplash) {
+    Result r = RunGame("--headless --frames 300 --report --seed 7");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    auto report = nlohmann::json::parse(r.out.substr(r.out.find('{')));
+    EXPECT_EQ(report["frames"], 300);
+    EXPECT_EQ(report["scene"], "Game");
+    double at = report["sceneActivatedAt"].get<double>();
+    EXPECT_GE(at, 4.1);
+    EXPECT_LE(at, 4.2);
+}
+
+TEST(CommandLine, HeadlessFramesAdvanceExactlyOneOverFps) {
+    // At 30 fps the splash's 4.1 s are reached on frame 124 (4.1333 s), switched on the next.
+    Result r = RunGame("--headless --frames 200 --fps 30 --report");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    auto report = nlohmann::json::parse(r.out.substr(r.out.find('{')));
+    EXPECT_NEAR(report["sceneActivatedAt"].get<double>(), 125.0 / 30.0, 1e-9);
+}
+
+TEST(CommandLine, BadArgumentsFailWithAMessage) {
+    Result r = RunGame("--frames -3");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_FALSE(r.out.empty());
+}

@@ -1,0 +1,84 @@
+// Scene files: building objects, resolving references by path, and stopping on bad data.
+#include "engine/scene/SceneFile.h"
+#include "engine/core/ObjectStore.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/DataError.h"
+#include "engine/ui/Image.h"
+#include "fixtures/EngineFixture.h"
+
+namespace {
+
+class SceneFileTest : public EngineFixture {};
+
+nlohmann::json Parse(const char* text) {
+    return nlohmann::json::parse(text);
+}
+
+} // namespace
+
+TEST_F(SceneFileTest, BuildsTheTreeWithFieldsTransformsAndActiveFlags) {
+    auto roots = engine::SceneFile::Build(Parse(R"({"objects": [
+        {"name": "Cam", "tag": "MainCamera", "position": [1, 2, -10],
+         "components": [{"type": "Camera", "orthographicSize": 5}]},
+        {"name": "Canvas", "rect": true, "children": [
+            {"name": "Logo", "rect": true, "active": false, "sizeDelta": [20, 10],
+             "components": [{"type": "Image", "color": "#FF000080"}]}]}]})"),
+                                          "test.json");
+    ASSERT_EQ(roots.size(), 2u);
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_FLOAT_EQ(cam->orthographicSize(), 5.0f);
+    EXPECT_EQ(cam->transform()->position(), engine::Vector3(1, 2, -10));
+    engine::Transform* logo = roots[1]->transform()->Find("Logo");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_FALSE(logo->gameObject()->activeSelf());
+    auto* image = logo->gameObject()->GetComponent<engine::Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_NEAR(image->color().a, 128 / 255.0f, 1e-6);
+}
+
+TEST_F(SceneFileTest, BadDataStopsLoadingNamingFileAndKey) {
+    struct Case {
+        const char* what;
+        const char* scene;
+        const char* keyPart;
+    };
+    const Case cases[] = {
+        {"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "objects[0](A).components[0].type"},
+        {"unknown field", R"({"objects": [{"name": "A", "components":
+            [{"type": "Camera", "zoom": 3}]}]})",
+         "objects[0](A).components[0].zoom"},
+        {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", "objects[0].colour"},
+        {"wrong value type", R"({"objects": [{"name": "A", "components":
+            [{"type": "Camera", "orthographicSize": "big"}]}]})",
+         "orthographicSize"},
+        {"reference to nothing", R"({"objects": [{"name": "A", "components":
+            [{"type": "LoadSceneController", "_kestrunLogoImage": "Missing/Logo"}]}]})",
+         "_kestrunLogoImage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            engine::SceneFile::Build(Parse(c.scene), "data/scene/Test.json");
+            ADD_FAILURE() << "loaded";
+        } catch (const engine::DataError& e) {
+            EXPECT_EQ(e.file(), "data/scene/Test.json");
+            EXPECT_NE(e.key().find(c.keyPart), std::string::npos) << e.key();
+        }
+        // Nothing of a failed load stays behind.
+        EXPECT_TRUE(engine::ObjectStore::Roots().empty());
+    }
+}
+
+TEST_F(SceneFileTest, ReferencesResolveBeforeAnyAwakeRuns) {
+    // LoadSceneController reads its logo reference in Awake; the logo comes later in the file.
+    auto roots = engine::SceneFile::Build(Parse(R"({"objects": [
+        {"name": "Ctrl", "components": [{"type": "LoadSceneController",
+                                         "_kestrunLogoImage": "Canvas/Logo"}]},
+        {"name": "Canvas", "rect": true, "children": [
+            {"name": "Logo", "rect": true, "components": [{"type": "Image"}]}]}]})"),
+                                          "test.json");
+    auto* image = roots[1]->transform()->Find("Logo")->gameObject()->GetComponent<engine::Image>();
+    EXPECT_FLOAT_EQ(image->color().a, 0.0f);
+}
