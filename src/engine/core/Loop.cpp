@@ -6,6 +6,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/RunReport.h"
+#include "engine/platform/Settings.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/task/TaskScheduler.h"
 #include "engine/tween/TweenManager.h"
@@ -62,6 +64,8 @@ void Loop::Reset() {
     Time::Reset();
     Random::ClearScript();
     Application::Reset();
+    Settings::Reset();
+    RunReport::Reset();
     H() = FrameHooks{};
 }
 
