@@ -5,7 +5,9 @@
 #include "engine/core/ObjectStore.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/RunReport.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/SceneManager.h"
@@ -65,6 +67,8 @@ void Loop::Reset() {
     Random::ClearScript();
     Application::Reset();
     Settings::Reset();
+    Device::Reset();
+    Input::Reset();
     RunReport::Reset();
     H() = FrameHooks{};
 }
