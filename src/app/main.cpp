@@ -8,6 +8,7 @@
 #include "engine/platform/RunReport.h"
 #include "engine/render/Display.h"
 #include "engine/scene/SceneManager.h"
+#include "game/core/AssetController.h"
 
 #include <SDL.h>
 
@@ -51,6 +52,19 @@ int main(int argc, char** argv) {
     engine::Application::SetDataPath(cl.dataDir);
     engine::Application::SetOpenURLsForReal(!cl.headless);
     engine::Random::InitState(cl.seed.value_or(ClockSeed()));
+
+    // Data errors stop the program here, with one message, before anything is shown.
+    if (auto tables = AssetController::Preload(cl.dataDir); !tables.tables) {
+        std::fprintf(stderr, "%s\n", tables.error.c_str());
+        return 1;
+    }
+    // Errors and unhandled exceptions reach the console too; the game's log file is separate.
+    engine::Application::AddLogListener(
+        [](const std::string& message, const std::string& where, engine::LogType type) {
+            if (type == engine::LogType::Error || type == engine::LogType::Exception) {
+                std::fprintf(stderr, "%s (%s)\n", message.c_str(), where.c_str());
+            }
+        });
 
     std::string error;
     engine::DisplayOptions display{cl.headless, cl.windowWidth, cl.windowHeight, "Deepshot"};

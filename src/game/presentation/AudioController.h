@@ -1,0 +1,43 @@
+// Keys of the audio table: the sound effects and the music tracks.
+// Only the enumerations live here yet; the controller is completed with the audio.
+#pragma once
+
+#include "engine/core/EnumNames.h"
+
+#include <cstdint>
+
+class AudioController {
+public:
+    enum class SoundEffectType : int32_t {
+        ButtonClick,
+        MissionComplete,
+        MissionClaim,
+        GameCoin,
+        Shoot,
+        KillEnemy,
+        Hurt,
+        Die,
+        DamageEnemy,
+        ShieldBump,
+        Reload,
+    };
+
+    // Track keys run 0, 1, ... without gaps: the playlist walks them by index.
+    enum class BackgroundMusicType : int32_t { BackgroundMusic1, BackgroundMusic2 };
+};
+
+DEEPSHOT_ENUM_NAMES(AudioController::SoundEffectType,
+                    {AudioController::SoundEffectType::ButtonClick, "ButtonClick"},
+                    {AudioController::SoundEffectType::MissionComplete, "MissionComplete"},
+                    {AudioController::SoundEffectType::MissionClaim, "MissionClaim"},
+                    {AudioController::SoundEffectType::GameCoin, "GameCoin"},
+                    {AudioController::SoundEffectType::Shoot, "Shoot"},
+                    {AudioController::SoundEffectType::KillEnemy, "KillEnemy"},
+                    {AudioController::SoundEffectType::Hurt, "Hurt"},
+                    {AudioController::SoundEffectType::Die, "Die"},
+                    {AudioController::SoundEffectType::DamageEnemy, "DamageEnemy"},
+                    {AudioController::SoundEffectType::ShieldBump, "ShieldBump"},
+                    {AudioController::SoundEffectType::Reload, "Reload"});
+DEEPSHOT_ENUM_NAMES(AudioController::BackgroundMusicType,
+                    {AudioController::BackgroundMusicType::BackgroundMusic1, "BackgroundMusic1"},
+                    {AudioController::BackgroundMusicType::BackgroundMusic2, "BackgroundMusic2"});
