@@ -1,0 +1,96 @@
+// Colour conversions: 0..255 channels, hexadecimal text to colour and back.
+#include "game/util/ColorExtension.h"
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// One 0..1 channel as a byte; NaN reads as 0.
+int ToByte(float channel) {
+    float scaled = channel * 255.0f;
+    if (!(scaled > 0.0f)) {
+        return 0;
+    }
+    if (scaled >= 255.0f) {
+        return 255;
+    }
+    return static_cast<int>(std::lround(scaled));
+}
+
+} // namespace
+
+engine::Color ColorExtension::RGBToColor(int red, int green, int blue) {
+    return RGBToColor(red, green, blue, 1.0f);
+}
+
+engine::Color ColorExtension::RGBToColor(int red, int green, int blue, float alpha) {
+    return {red / 255.0f, green / 255.0f, blue / 255.0f, alpha};
+}
+
+engine::Color ColorExtension::HexToColor(std::string_view hex) {
+    static constexpr engine::Color Invalid{0.0f, 0.0f, 0.0f, 0.0f};
+    if (!hex.empty() && hex.front() == '#') {
+        hex.remove_prefix(1);
+    }
+    size_t channels = 0;
+    size_t digitsPerChannel = 0;
+    switch (hex.size()) {
+    case 3:
+    case 4:
+        channels = hex.size();
+        digitsPerChannel = 1;
+        break;
+    case 6:
+    case 8:
+        channels = hex.size() / 2;
+        digitsPerChannel = 2;
+        break;
+    default:
+        return Invalid;
+    }
+    std::array<int, 4> bytes{0, 0, 0, 255};
+    for (size_t i = 0; i < channels; ++i) {
+        int value = 0;
+        for (size_t d = 0; d < digitsPerChannel; ++d) {
+            int digit = HexDigit(hex[i * digitsPerChannel + d]);
+            if (digit < 0) {
+                return Invalid;
+            }
+            value = value * 16 + digit;
+        }
+        // A short-form digit stands for itself repeated: "F" is "FF".
+        bytes[i] = digitsPerChannel == 1 ? value * 17 : value;
+    }
+    return {bytes[0] / 255.0f, bytes[1] / 255.0f, bytes[2] / 255.0f, bytes[3] / 255.0f};
+}
+
+std::string ColorExtension::ColorToHex(engine::Color color) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string hex;
+    hex.reserve(8);
+    for (float channel : {color.r, color.g, color.b, color.a}) {
+        int byte = ToByte(channel);
+        hex += Digits[byte / 16];
+        hex += Digits[byte % 16];
+    }
+    return hex;
+}
+
+engine::Color ColorExtension::WithAlpha(engine::Color color, float alpha) {
+    color.a = alpha;
+    return color;
+}
