@@ -13,6 +13,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/task/TaskScheduler.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/web/WebRequestManager.h"
 
 namespace engine {
 
@@ -51,6 +52,7 @@ void Loop::RunFrame(double unscaledDelta) {
     TaskScheduler::Tick();
     TweenManager::Update();
     ObjectStore::ForEachActive([](Component& c) { c.LateUpdate(); }, "LateUpdate");
+    WebRequestManager::Poll();
     Call(H().pollWeb);
     Call(H().audio);
     Call(H().render);
@@ -59,6 +61,7 @@ void Loop::RunFrame(double unscaledDelta) {
 }
 
 void Loop::Reset() {
+    WebRequestManager::Reset();
     ObjectStore::Reset();
     TaskScheduler::Reset();
     TweenManager::Reset();
