@@ -76,6 +76,10 @@ int main(int argc, char** argv) {
     hooks.render = [] { engine::Display::Render(); };
     engine::Loop::SetHooks(hooks);
 
+    // The first keys of the report, in this order; subsystems append theirs as they start.
+    for (const char* key : {"frames", "scene", "sceneActivatedAt"}) {
+        engine::RunReport::Set(key, nullptr);
+    }
     double activatedAt = -1.0;
     engine::SceneManager::SetActivatedListener([&activatedAt](const std::string& name) {
         if (name == "Game") {
