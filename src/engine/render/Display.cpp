@@ -1,21 +1,31 @@
-// SDL window or software off-screen target.
+// SDL window or software off-screen target. A window draws into a target texture that is then
+// shown, so the last frame stays readable after it was presented.
 #include "engine/render/Display.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace engine {
 
 namespace {
 
+constexpr int DefaultWidth = 540;
+constexpr int DefaultHeight = 960;
+
 struct DisplayState {
     SDL_Window* window = nullptr;
     SDL_Surface* offscreen = nullptr;
     SDL_Renderer* renderer = nullptr;
-    int width = 0;
-    int height = 0;
+    SDL_Texture* frame = nullptr; // window only
+    std::unique_ptr<Renderer> painter;
+    int width = DefaultWidth;
+    int height = DefaultHeight;
 };
 
 DisplayState& D() {
@@ -23,42 +33,90 @@ DisplayState& D() {
     return state;
 }
 
+void SetSize(int width, int height) {
+    D().width = width;
+    D().height = height;
+    Camera::SetTargetSize(width, height);
+}
+
+// (Re)makes the window's frame texture at the renderer's output size.
+bool MakeFrame() {
+    auto& d = D();
+    int w = 0;
+    int h = 0;
+    if (SDL_GetRendererOutputSize(d.renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
+        return false;
+    }
+    if (d.frame != nullptr) {
+        SDL_DestroyTexture(d.frame);
+    }
+    d.frame =
+        SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (d.frame == nullptr) {
+        return false;
+    }
+    SDL_SetTextureBlendMode(d.frame, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(d.renderer, d.frame);
+    SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(d.renderer);
+    SDL_SetRenderTarget(d.renderer, nullptr);
+    SetSize(w, h);
+    return true;
+}
+
 } // namespace
 
 bool Display::Open(const DisplayOptions& options, std::string* error) {
+    if (isOpen()) {
+        Close();
+    }
     auto& d = D();
-    d.width = options.width;
-    d.height = options.height;
+    if (options.width <= 0 || options.height <= 0) {
+        *error = "the display size must be positive";
+        return false;
+    }
     if (options.headless) {
         if (SDL_Init(0) != 0) {
             *error = SDL_GetError();
             return false;
         }
-        d.offscreen =
-            SDL_CreateRGBSurfaceWithFormat(0, d.width, d.height, 32, SDL_PIXELFORMAT_RGBA32);
+        d.offscreen = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32,
+                                                     SDL_PIXELFORMAT_RGBA8888);
         d.renderer = d.offscreen != nullptr ? SDL_CreateSoftwareRenderer(d.offscreen) : nullptr;
+        SetSize(options.width, options.height);
     } else {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             *error = SDL_GetError();
             return false;
         }
-        d.window =
-            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             d.width, d.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        d.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         d.renderer = d.window != nullptr
-                         ? SDL_CreateRenderer(d.window, -1, SDL_RENDERER_PRESENTVSYNC)
+                         ? SDL_CreateRenderer(
+                               d.window, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE)
                          : nullptr;
+        if (d.renderer != nullptr && !MakeFrame()) {
+            *error = SDL_GetError();
+            Close();
+            return false;
+        }
     }
     if (d.renderer == nullptr) {
         *error = SDL_GetError();
         Close();
         return false;
     }
+    d.painter = std::make_unique<Renderer>(d.renderer);
     return true;
 }
 
 void Display::Close() {
     auto& d = D();
+    d.painter.reset(); // its textures belong to the renderer
+    if (d.frame != nullptr) {
+        SDL_DestroyTexture(d.frame);
+    }
     if (d.renderer != nullptr) {
         SDL_DestroyRenderer(d.renderer);
     }
@@ -69,6 +127,7 @@ void Display::Close() {
         SDL_DestroyWindow(d.window);
     }
     d = DisplayState{};
+    SetSize(DefaultWidth, DefaultHeight);
     SDL_Quit();
 }
 
@@ -91,22 +150,56 @@ void Display::Render() {
     if (d.renderer == nullptr) {
         return;
     }
-    SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(d.renderer);
-    SDL_RenderPresent(d.renderer);
+    if (d.window != nullptr) {
+        // Asking each frame catches resizes and high-DPI changes whoever pumps the events.
+        int w = 0;
+        int h = 0;
+        if (SDL_GetRendererOutputSize(d.renderer, &w, &h) == 0 && (w != d.width || h != d.height) &&
+            !MakeFrame()) {
+            std::fprintf(stderr, "display: %s\n", SDL_GetError());
+            return;
+        }
+        SDL_SetRenderTarget(d.renderer, d.frame);
+    }
+    d.painter->DrawFrame(d.width, d.height);
+    if (d.window != nullptr) {
+        SDL_SetRenderTarget(d.renderer, nullptr);
+        SDL_RenderCopy(d.renderer, d.frame, nullptr, nullptr);
+        SDL_RenderPresent(d.renderer);
+    } else {
+        SDL_RenderFlush(d.renderer);
+    }
 }
 
-bool Display::SaveScreenshot(const std::string& path) {
+bool Display::ReadPixels(std::vector<uint32_t>& out) {
     auto& d = D();
     if (d.renderer == nullptr) {
         return false;
     }
-    SDL_Surface* shot =
-        SDL_CreateRGBSurfaceWithFormat(0, d.width, d.height, 32, SDL_PIXELFORMAT_RGBA32);
-    bool ok = shot != nullptr &&
-              SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
-                                   shot->pitch) == 0 &&
-              IMG_SavePNG(shot, path.c_str()) == 0;
+    out.resize(static_cast<size_t>(d.width) * static_cast<size_t>(d.height));
+    if (d.frame != nullptr) {
+        SDL_SetRenderTarget(d.renderer, d.frame);
+    }
+    bool ok = SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, out.data(),
+                                   d.width * static_cast<int>(sizeof(uint32_t))) == 0;
+    if (d.frame != nullptr) {
+        SDL_SetRenderTarget(d.renderer, nullptr);
+    }
+    return ok;
+}
+
+bool Display::SaveScreenshot(const std::string& path) {
+    auto& d = D();
+    std::vector<uint32_t> pixels;
+    if (!ReadPixels(pixels)) {
+        std::fprintf(stderr, "screenshot %s: %s\n", path.c_str(),
+                     d.renderer == nullptr ? "no display is open" : SDL_GetError());
+        return false;
+    }
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(
+        pixels.data(), d.width, d.height, 32, d.width * static_cast<int>(sizeof(uint32_t)),
+        SDL_PIXELFORMAT_RGBA8888);
+    bool ok = shot != nullptr && IMG_SavePNG(shot, path.c_str()) == 0;
     if (!ok) {
         std::fprintf(stderr, "screenshot %s: %s\n", path.c_str(), SDL_GetError());
     }

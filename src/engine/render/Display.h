@@ -1,8 +1,10 @@
-// The screen: an SDL window, or an off-screen target of the same size when headless.
-// Render() draws the world camera's view, then the UI canvases, and presents it.
+// The screen: an SDL window, or an off-screen software target of the given size when headless.
+// Render() draws a frame (Renderer) and presents it; the last frame can be read back or saved.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -15,13 +17,17 @@ struct DisplayOptions {
 
 class Display {
 public:
+    // A window is resizable; its frames follow the renderer's output size.
     static bool Open(const DisplayOptions& options, std::string* error);
     static void Close();
     // Pumps window events; false once the user asked to close the window.
     static bool PollEvents();
     static void Render();
-    // Writes what the screen shows as a PNG; false (with a console message) on failure.
+    // The last rendered frame, row-major from the top, 0xRRGGBBAA; false if nothing is open.
+    static bool ReadPixels(std::vector<uint32_t>& out);
+    // Writes the last rendered frame as a PNG; false (with a console message) on failure.
     static bool SaveScreenshot(const std::string& path);
+    // Size in pixels of what is drawn; 540x960 while no display is open.
     static int width();
     static int height();
     static bool isOpen();

@@ -1,0 +1,144 @@
+// Frame drawing: clear, canvases, and the rect-to-screen mapping of UI images.
+#include "engine/render/Renderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f));
+}
+
+// Shrinks r to the sprite's aspect; the spare room is shared out by the pivot, so a rect
+// pivoted at its left edge keeps the sprite against that edge.
+Rect FitAspect(Rect r, Vector2 pivot, const SpriteData& sprite) {
+    float spriteAspect = static_cast<float>(sprite.width) / static_cast<float>(sprite.height);
+    if (r.height <= 0.0f) {
+        return r;
+    }
+    if (r.width / r.height > spriteAspect) {
+        float w = r.height * spriteAspect;
+        r.x += (r.width - w) * pivot.x;
+        r.width = w;
+    } else {
+        float h = r.width / spriteAspect;
+        r.y += (r.height - h) * pivot.y;
+        r.height = h;
+    }
+    return r;
+}
+
+} // namespace
+
+void Renderer::DrawFrame(int width, int height) {
+    _width = width;
+    _height = height;
+    Color background = Color::black();
+    if (const Camera* camera = Camera::main()) {
+        background = camera->backgroundColor();
+    }
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, ToByte(background.r), ToByte(background.g),
+                           ToByte(background.b), 255);
+    SDL_RenderClear(_renderer);
+    // World sprites and particles will be drawn here, under every canvas.
+    DrawCanvases();
+}
+
+void Renderer::DrawCanvases() {
+    Canvas::CollectRootCanvases(_canvases);
+    for (Canvas* canvas : _canvases) {
+        canvas->UpdateLayout(_width, _height);
+        if (canvas->rectTransform() != nullptr) {
+            DrawTree(*canvas->transform());
+        }
+    }
+}
+
+void Renderer::DrawTree(const Transform& t) {
+    const GameObject* go = t.gameObject();
+    if (!go->activeSelf() || go->destroyQueued()) {
+        return;
+    }
+    // A disabled canvas hides what it holds, nested or not.
+    if (const Canvas* canvas = go->GetComponent<Canvas>();
+        canvas != nullptr && !canvas->enabled()) {
+        return;
+    }
+    for (const auto& component : go->components()) {
+        if (const auto* image = dynamic_cast<const Image*>(component.get());
+            image != nullptr && image->enabled() && !image->destroyQueued()) {
+            DrawImage(*image);
+        }
+    }
+    for (const Transform* child : t.children()) {
+        DrawTree(*child);
+    }
+}
+
+void Renderer::DrawImage(const Image& image) {
+    const RectTransform* rt = image.rectTransform();
+    Color c = image.color();
+    if (rt == nullptr || c.a <= 0.0f) {
+        return;
+    }
+    const Sprite& sprite = image.sprite();
+    SDL_Texture* texture = sprite != nullptr ? _textures.Get(sprite) : nullptr;
+    if (sprite != nullptr && texture == nullptr) {
+        return;
+    }
+    Rect r = rt->rect();
+    if (texture != nullptr && image.preserveAspect()) {
+        r = FitAspect(r, rt->pivot(), *sprite);
+    }
+    // Corners in canvas world space (screen pixels, y up). The box around them is drawn, which
+    // is exact while the UI is not rotated; a negative scale mirrors the sprite.
+    Vector3 bl = rt->TransformPoint({r.x, r.y, 0.0f});
+    Vector3 br = rt->TransformPoint({r.x + r.width, r.y, 0.0f});
+    Vector3 tl = rt->TransformPoint({r.x, r.y + r.height, 0.0f});
+    Vector3 tr = rt->TransformPoint({r.x + r.width, r.y + r.height, 0.0f});
+    float minX = std::min({bl.x, br.x, tl.x, tr.x});
+    float maxX = std::max({bl.x, br.x, tl.x, tr.x});
+    float minY = std::min({bl.y, br.y, tl.y, tr.y});
+    float maxY = std::max({bl.y, br.y, tl.y, tr.y});
+    // Whole-pixel edges: neighbours that share an edge meet without a seam or an overlap.
+    int left = static_cast<int>(std::lround(minX));
+    int right = static_cast<int>(std::lround(maxX));
+    int top = _height - static_cast<int>(std::lround(maxY));
+    int bottom = _height - static_cast<int>(std::lround(minY));
+    if (right <= left || bottom <= top) {
+        return;
+    }
+    SDL_Rect dst{left, top, right - left, bottom - top};
+    if (texture == nullptr) {
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(_renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+        SDL_RenderFillRect(_renderer, &dst);
+        return;
+    }
+    int flip = SDL_FLIP_NONE;
+    if (br.x < bl.x) {
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (tl.y < bl.y) {
+        flip |= SDL_FLIP_VERTICAL;
+    }
+    SDL_SetTextureColorMod(texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
+    SDL_SetTextureAlphaMod(texture, ToByte(c.a));
+    SDL_RenderCopyEx(_renderer, texture, nullptr, &dst, 0.0, nullptr,
+                     static_cast<SDL_RendererFlip>(flip));
+}
+
+} // namespace engine

@@ -1,0 +1,298 @@
+// Off-screen drawing of canvases and images, read back pixel by pixel, and screenshots.
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectStore.h"
+#include "engine/core/RectTransform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/SceneFile.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "fixtures/EngineFixture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Image;
+using engine::RectTransform;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb Channels(uint32_t rgba) {
+    return {static_cast<int>(rgba >> 24), static_cast<int>((rgba >> 16) & 0xFF),
+            static_cast<int>((rgba >> 8) & 0xFF)};
+}
+
+class RenderTest : public EngineFixture {
+protected:
+    void TearDown() override {
+        EngineFixture::TearDown();
+        engine::Display::Close();
+    }
+
+    static void Open(int width, int height) {
+        std::string error;
+        ASSERT_TRUE(engine::Display::Open({true, width, height, "test"}, &error)) << error;
+    }
+
+    // A root canvas without a scaler: one canvas unit is one pixel.
+    static GameObject* MakeCanvas(const char* name, int sortingOrder = 0) {
+        GameObject* go = GameObject::Create(name, true);
+        go->AddComponent<engine::Canvas>()->set_sortingOrder(sortingOrder);
+        return go;
+    }
+
+    // An image whose bottom-left corner sits at (x, y) canvas units from the parent's
+    // bottom-left corner.
+    static Image* MakeImage(GameObject* parent, Color color, float x, float y, float w, float h) {
+        GameObject* go = GameObject::Create("Image", true);
+        auto* rt = static_cast<RectTransform*>(go->transform());
+        rt->SetParent(parent->transform(), false);
+        rt->set_anchorMin({0, 0});
+        rt->set_anchorMax({0, 0});
+        rt->set_pivot({0, 0});
+        rt->set_anchoredPosition({x, y});
+        rt->set_sizeDelta({w, h});
+        auto* image = go->AddComponent<Image>();
+        image->set_color(color);
+        return image;
+    }
+
+    static void MakeCamera(Color background) {
+        GameObject* go = GameObject::Create("Main Camera");
+        go->set_tag("MainCamera");
+        go->AddComponent<engine::Camera>()->set_backgroundColor(background);
+    }
+
+    // Renders a frame and keeps its pixels for At().
+    void Draw() {
+        engine::Display::Render();
+        ASSERT_TRUE(engine::Display::ReadPixels(_pixels));
+    }
+
+    // The pixel at column x, row y counted from the top.
+    uint32_t At(int x, int y) const {
+        return _pixels.at(static_cast<size_t>(y * engine::Display::width() + x));
+    }
+
+    void ExpectPixel(int x, int y, Rgb want) const {
+        Rgb got = Channels(At(x, y));
+        EXPECT_TRUE(std::abs(got.r - want.r) <= 2 && std::abs(got.g - want.g) <= 2 &&
+                    std::abs(got.b - want.b) <= 2)
+            << "pixel (" << x << ", " << y << ") is " << got.r << "," << got.g << "," << got.b
+            << ", expected " << want.r << "," << want.g << "," << want.b;
+    }
+
+    std::vector<uint32_t> _pixels;
+};
+
+constexpr Rgb Black{0, 0, 0};
+constexpr Rgb Red{255, 0, 0};
+constexpr Rgb Green{0, 255, 0};
+constexpr Rgb Blue{0, 0, 255};
+
+} // namespace
+
+TEST_F(RenderTest, ImagesDrawOverTheCameraColourAndBlendByAlpha) {
+    Open(40, 30);
+    MakeCamera({0, 0, 1});
+    GameObject* canvas = MakeCanvas("Canvas");
+    MakeImage(canvas, {0, 1, 0}, 0, 0, 20, 30);
+    MakeImage(canvas, {1, 0, 0, 0.5f}, 10, 0, 20, 30);
+    Draw();
+    ExpectPixel(9, 15, Green);
+    ExpectPixel(10, 15, {128, 127, 0});
+    ExpectPixel(19, 15, {128, 127, 0});
+    ExpectPixel(20, 15, {128, 0, 127});
+    ExpectPixel(29, 15, {128, 0, 127});
+    ExpectPixel(30, 15, Blue);
+}
+
+TEST_F(RenderTest, RectsMapThroughAnchorsPivotScaleAndTheUpwardYAxis) {
+    Open(40, 40);
+    GameObject* canvas = MakeCanvas("Canvas");
+    // Centred 20x20 at half scale: 10x10 pixels around the middle.
+    Image* centre = MakeImage(canvas, {1, 0, 0}, 0, 0, 20, 20);
+    auto* rt = centre->rectTransform();
+    rt->set_anchorMin({0.5f, 0.5f});
+    rt->set_anchorMax({0.5f, 0.5f});
+    rt->set_pivot({0.5f, 0.5f});
+    rt->set_localScale({0.5f, 0.5f, 1});
+    // A strip along the bottom edge of the canvas lands on the bottom rows of the screen.
+    MakeImage(canvas, {0, 0, 1}, 0, 0, 40, 5);
+    Draw();
+    ExpectPixel(14, 20, Black);
+    ExpectPixel(15, 20, Red);
+    ExpectPixel(24, 15, Red);
+    ExpectPixel(25, 20, Black);
+    ExpectPixel(20, 14, Black);
+    ExpectPixel(20, 24, Red);
+    ExpectPixel(20, 25, Black);
+    ExpectPixel(5, 34, Black);
+    ExpectPixel(5, 35, Blue);
+    ExpectPixel(5, 39, Blue);
+}
+
+TEST_F(RenderTest, SpriteIsTintedSharplyScaledAndKeepsItsAspect) {
+    Open(40, 40);
+    engine::Sprite sprite = engine::SpriteLibrary::ParseText("Pair", R"(palette
+r #FF0000
+w #FFFFFF
+. transparent
+pixels
+rw.
+)",
+                                                             "Pair.txt");
+    GameObject* canvas = MakeCanvas("Canvas");
+    Image* image = MakeImage(canvas, {0.5f, 1, 1}, 0, 0, 30, 40);
+    image->set_sprite(sprite);
+    image->set_preserveAspect(true);
+    Draw();
+    // 3:1 in 30x40 becomes 30x10, kept at the bottom by the pivot (0, 0): rows 30..39. Each
+    // sprite pixel is 10 screen pixels wide, with hard edges and a clear third pixel.
+    ExpectPixel(5, 29, Black);
+    ExpectPixel(5, 30, {128, 0, 0});
+    ExpectPixel(9, 39, {128, 0, 0});
+    ExpectPixel(10, 35, {128, 255, 255});
+    ExpectPixel(19, 35, {128, 255, 255});
+    ExpectPixel(20, 35, Black);
+}
+
+TEST_F(RenderTest, CanvasesDrawBySortingOrderThenHierarchyOrder) {
+    Open(40, 10);
+    MakeImage(MakeCanvas("Front", 1), {1, 0, 0}, 0, 0, 20, 10);
+    MakeImage(MakeCanvas("FrontLater", 1), {0, 0, 1}, 10, 0, 20, 10);
+    MakeImage(MakeCanvas("Back", 0), {0, 1, 0}, 0, 0, 40, 10);
+    Draw();
+    ExpectPixel(5, 5, Red);
+    ExpectPixel(15, 5, Blue);
+    ExpectPixel(35, 5, Green);
+}
+
+TEST_F(RenderTest, InactiveObjectsAndDisabledImagesOrCanvasesAreNotDrawn) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject* canvas, GameObject* group, Image* image)> hide;
+        Rgb expected;
+    };
+    const Case cases[] = {
+        {"everything on", [](GameObject*, GameObject*, Image*) {}, Red},
+        {"inactive object",
+         [](GameObject*, GameObject*, Image* i) { i->gameObject()->SetActive(false); }, Black},
+        {"inactive parent", [](GameObject*, GameObject* g, Image*) { g->SetActive(false); }, Black},
+        {"disabled image", [](GameObject*, GameObject*, Image* i) { i->set_enabled(false); },
+         Black},
+        {"disabled canvas",
+         [](GameObject* c, GameObject*, Image*) {
+             c->GetComponent<engine::Canvas>()->set_enabled(false);
+         },
+         Black},
+        {"inactive canvas", [](GameObject* c, GameObject*, Image*) { c->SetActive(false); }, Black},
+    };
+    Open(10, 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::ObjectStore::Reset();
+        GameObject* canvas = MakeCanvas("Canvas");
+        GameObject* group = GameObject::Create("Group", true);
+        auto* groupRect = static_cast<RectTransform*>(group->transform());
+        groupRect->SetParent(canvas->transform(), false);
+        groupRect->set_anchorMin({0, 0});
+        groupRect->set_anchorMax({1, 1});
+        groupRect->set_sizeDelta({0, 0});
+        Image* image = MakeImage(group, {1, 0, 0}, 0, 0, 10, 10);
+        c.hide(canvas, group, image);
+        Draw();
+        ExpectPixel(5, 5, c.expected);
+    }
+}
+
+TEST_F(RenderTest, ScreenshotIsAReadablePngOfTheLastFrame) {
+    Open(30, 20);
+    MakeImage(MakeCanvas("Canvas"), {0.2f, 0.4f, 0.6f}, 0, 0, 15, 20);
+    engine::Display::Render();
+    std::string path = (_saveDir / "shot.png").string();
+    ASSERT_TRUE(engine::Display::SaveScreenshot(path));
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, 30);
+    EXPECT_EQ(rgba->h, 20);
+    auto pixel = [rgba](int x, int y) {
+        return static_cast<const uint32_t*>(rgba->pixels)[y * rgba->pitch / 4 + x];
+    };
+    EXPECT_EQ(pixel(5, 10), 0x336699FFu);
+    EXPECT_EQ(pixel(25, 10), 0x000000FFu);
+    SDL_FreeSurface(rgba);
+    EXPECT_FALSE(engine::Display::SaveScreenshot((_saveDir / "missing" / "shot.png").string()));
+}
+
+TEST_F(RenderTest, SplashShowsTheLogoOnlyOnceItFadesIn) {
+    Open(540, 960);
+    std::string file = engine::Application::dataPath() + "/scene/Loading.json";
+    auto roots = engine::SceneFile::Build(engine::SceneFile::Read(file), file);
+    engine::Transform* logoObject = nullptr;
+    for (GameObject* root : roots) {
+        if (engine::Transform* t = root->transform()->Find("Logo")) {
+            logoObject = t;
+        }
+    }
+    ASSERT_NE(logoObject, nullptr);
+    Image* logo = logoObject->gameObject()->GetComponent<Image>();
+    ASSERT_NE(logo, nullptr);
+    auto countDiffering = [this] {
+        size_t n = 0;
+        for (uint32_t p : _pixels) {
+            n += p != _pixels.front() ? 1 : 0;
+        }
+        return n;
+    };
+    Draw();
+    EXPECT_EQ(countDiffering(), 0u) << "the logo starts invisible over a plain background";
+    Color c = logo->color();
+    c.a = 1.0f;
+    logo->set_color(c);
+    Draw();
+    EXPECT_GT(countDiffering(), 540u * 960u / 50u) << "the faded-in logo covers a fair area";
+}
+
+TEST_F(RenderTest, TextureCacheMakesOneTexturePerSpriteWhileItLives) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        engine::TextureCache cache(renderer);
+        auto make = [] {
+            return engine::SpriteLibrary::ParseText("Dot", "palette\nr #FF0000\npixels\nr\n",
+                                                    "Dot.txt");
+        };
+        engine::Sprite a = make();
+        engine::Sprite b = make();
+        SDL_Texture* first = cache.Get(a);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(cache.Get(a), first);
+        EXPECT_NE(cache.Get(b), first);
+        EXPECT_EQ(cache.size(), 2u);
+        // A dead sprite's texture goes at the next miss; an empty sprite gets none.
+        b.reset();
+        EXPECT_NE(cache.Get(make()), nullptr);
+        EXPECT_EQ(cache.size(), 2u);
+        EXPECT_EQ(cache.Get(a), first);
+        EXPECT_EQ(cache.Get(std::make_shared<engine::SpriteData>()), nullptr);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
