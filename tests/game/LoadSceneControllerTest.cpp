@@ -34,8 +34,16 @@ protected:
 
 } // namespace
 
-TEST_F(LoadSceneControllerTest, LogoIsInvisibleAtCreation) {
+TEST_F(LoadSceneControllerTest, LogoStartsInvisibleAndFadesInOverOnePointOneSeconds) {
     EXPECT_FLOAT_EQ(logo->color().a, 0.0f);
+    Step(1);
+    float early = logo->color().a;
+    EXPECT_GT(early, 0.0f);
+    StepSeconds(0.5);
+    EXPECT_GT(logo->color().a, early);
+    EXPECT_LT(logo->color().a, 1.0f);
+    StepSeconds(0.6);
+    EXPECT_FLOAT_EQ(logo->color().a, 1.0f);
 }
 
 TEST_F(LoadSceneControllerTest, QuickLoadStillWaitsForTheMinimumSplashTime) {

@@ -3,6 +3,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/tween/Tween.h"
 
 void LoadSceneController::Awake() {
     if (!ClaimInstance(this)) {
@@ -26,6 +27,9 @@ engine::Task LoadSceneController::TimeScene() {
 }
 
 engine::Task LoadSceneController::SetupScene() {
+    if (engine::Image* logo = _kestrunLogoImage.get()) {
+        engine::DOFade(logo, 1.0f, LogoFadeSeconds);
+    }
     _async = engine::SceneManager::LoadSceneAsync(GameSceneName);
     _async->set_allowSceneActivation(false);
     while (true) {
