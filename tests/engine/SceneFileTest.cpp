@@ -6,6 +6,8 @@
 #include "engine/ui/Image.h"
 #include "fixtures/EngineFixture.h"
 
+#include <fstream>
+
 namespace {
 
 class SceneFileTest : public EngineFixture {};
@@ -81,4 +83,30 @@ TEST_F(SceneFileTest, ReferencesResolveBeforeAnyAwakeRuns) {
                                           "test.json");
     auto* image = roots[1]->transform()->Find("Logo")->gameObject()->GetComponent<engine::Image>();
     EXPECT_FLOAT_EQ(image->color().a, 0.0f);
+}
+
+TEST_F(SceneFileTest, IncludedPartsAreSplicedInAndTheirErrorsNameThePartFile) {
+    auto folder = _saveDir / "scene";
+    std::filesystem::create_directories(folder / "parts");
+    auto write = [](const std::filesystem::path& p, const char* text) { std::ofstream(p) << text; };
+    write(folder / "Main.json", R"({"objects": [{"name": "Root", "children": [
+        {"include": "Inner"}]}, {"include": "Top"}]})");
+    write(folder / "parts" / "Inner.json", R"({"objects": [{"name": "Child"}]})");
+    write(folder / "parts" / "Top.json", R"({"objects": [{"name": "A"}, {"include": "Inner"}]})");
+    auto roots = engine::SceneFile::Build(engine::SceneFile::Load((folder / "Main.json").string()),
+                                          "Main.json");
+    ASSERT_EQ(roots.size(), 3u);
+    EXPECT_NE(roots[0]->transform()->Find("Child"), nullptr);
+    EXPECT_EQ(roots[1]->name(), "A");
+    EXPECT_EQ(roots[2]->name(), "Child");
+
+    write(folder / "parts" / "Inner.json",
+          R"({"objects": [{"name": "Child", "components": [{"type": "Nope"}]}]})");
+    try {
+        engine::SceneFile::Build(engine::SceneFile::Load((folder / "Main.json").string()),
+                                 "Main.json");
+        ADD_FAILURE() << "loaded";
+    } catch (const engine::DataError& e) {
+        EXPECT_EQ(e.file(), (folder / "parts" / "Inner.json").string());
+    }
 }

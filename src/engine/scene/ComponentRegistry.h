@@ -120,17 +120,18 @@ template <class U> struct FieldIO<Ref<U>> {
         }
         std::string path = j.get<std::string>();
         std::string key = ctx.key;
-        ctx.pendingRefs.push_back([&out, path, key, &ctx] {
+        std::string file = ctx.file;
+        ctx.pendingRefs.push_back([&out, path, key, file, &ctx] {
             GameObject* target = ctx.findPath(path);
             if (target == nullptr) {
-                throw DataError(ctx.file, key, "no object at '" + path + "'");
+                throw DataError(file, key, "no object at '" + path + "'");
             }
             if constexpr (std::is_same_v<U, GameObject>) {
                 out = Ref<U>(target);
             } else {
                 U* c = target->GetComponent<U>();
                 if (c == nullptr) {
-                    throw DataError(ctx.file, key, "'" + path + "' lacks the referenced component");
+                    throw DataError(file, key, "'" + path + "' lacks the referenced component");
                 }
                 out = Ref<U>(c);
             }

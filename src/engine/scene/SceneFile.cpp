@@ -7,6 +7,7 @@
 #include "engine/scene/ComponentRegistry.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -30,14 +31,62 @@ const std::set<std::string>& ObjectKeys() {
                                                "sizeDelta",
                                                "anchoredPosition",
                                                "components",
-                                               "children"};
+                                               "children",
+                                               "$file"};
     return keys;
 }
 
-void ValidateObject(const nlohmann::json& o, const std::string& file, const std::string& key) {
-    if (!o.is_object()) {
-        throw DataError(file, key, "expected an object");
+// The file an object came from: its part file when it was included, else the scene file.
+std::string SourceOf(const nlohmann::json& o, const std::string& file) {
+    auto it = o.find("$file");
+    return it != o.end() && it->is_string() ? it->get<std::string>() : file;
+}
+
+// Replaces every {"include": "Name"} entry of an object list by the objects of parts/Name.json.
+void ExpandList(nlohmann::json& list, const std::string& folder, const std::string& file,
+                const std::string& key, int depth) {
+    if (!list.is_array()) {
+        return;
     }
+    nlohmann::json expanded = nlohmann::json::array();
+    for (size_t i = 0; i < list.size(); ++i) {
+        nlohmann::json& entry = list[i];
+        std::string where = key + "[" + std::to_string(i) + "]";
+        if (entry.is_object() && entry.size() == 1 && entry.contains("include")) {
+            if (!entry["include"].is_string() || depth > 8) {
+                throw DataError(file, where + ".include", "expected the name of a part file");
+            }
+            std::string partPath =
+                folder + "/parts/" + entry["include"].get<std::string>() + ".json";
+            nlohmann::json part = SceneFile::Read(partPath);
+            if (!part.is_object() || !part.contains("objects") || !part["objects"].is_array()) {
+                throw DataError(partPath, "objects", "a part file holds a list of objects");
+            }
+            for (auto& object : part["objects"]) {
+                if (object.is_object() && !object.contains("$file")) {
+                    object["$file"] = partPath;
+                }
+            }
+            ExpandList(part["objects"], folder, partPath, "objects", depth + 1);
+            for (auto& object : part["objects"]) {
+                expanded.push_back(std::move(object));
+            }
+            continue;
+        }
+        if (entry.is_object() && entry.contains("children")) {
+            ExpandList(entry["children"], folder, SourceOf(entry, file), where + ".children",
+                       depth + 1);
+        }
+        expanded.push_back(std::move(entry));
+    }
+    list = std::move(expanded);
+}
+
+void ValidateObject(const nlohmann::json& o, const std::string& sceneFile, const std::string& key) {
+    if (!o.is_object()) {
+        throw DataError(sceneFile, key, "expected an object");
+    }
+    const std::string file = SourceOf(o, sceneFile);
     for (auto it = o.begin(); it != o.end(); ++it) {
         if (ObjectKeys().count(it.key()) == 0) {
             throw DataError(file, key + "." + it.key(), "unknown object key");
@@ -94,6 +143,8 @@ void ReadValue(const nlohmann::json& o, const char* name, LoadContext& ctx, cons
 
 GameObject* BuildObject(const nlohmann::json& o, Transform* parent, LoadContext& ctx,
                         const std::string& key) {
+    const std::string sceneFile = ctx.file;
+    ctx.file = SourceOf(o, sceneFile);
     std::string name = o["name"].get<std::string>();
     bool rect = o.value("rect", false);
     GameObject* go = GameObject::Create(name, rect);
@@ -165,6 +216,7 @@ GameObject* BuildObject(const nlohmann::json& o, Transform* parent, LoadContext&
             BuildObject(children[i], t, ctx, where + ".children[" + std::to_string(i) + "]");
         }
     }
+    ctx.file = sceneFile;
     return go;
 }
 
@@ -182,6 +234,15 @@ nlohmann::json SceneFile::Read(const std::string& path) {
     } catch (const nlohmann::json::parse_error& e) {
         throw DataError(path, "(file)", std::string("invalid JSON: ") + e.what());
     }
+}
+
+nlohmann::json SceneFile::Load(const std::string& path) {
+    nlohmann::json scene = Read(path);
+    if (scene.is_object() && scene.contains("objects")) {
+        std::string folder = std::filesystem::path(path).parent_path().string();
+        ExpandList(scene["objects"], folder.empty() ? "." : folder, path, "objects", 0);
+    }
+    return scene;
 }
 
 void SceneFile::Validate(const nlohmann::json& scene, const std::string& file) {

@@ -23,6 +23,9 @@ class SceneFile {
 public:
     // Reads and parses a scene file; throws DataError for unreadable or invalid JSON.
     static nlohmann::json Read(const std::string& path);
+    // Read, then every {"include": "Name"} entry of an object list replaced by the objects of
+    // parts/Name.json beside the scene file; messages about them name the part file.
+    static nlohmann::json Load(const std::string& path);
     // Checks every object, component and field name against the registry without building.
     static void Validate(const nlohmann::json& scene, const std::string& file);
     // Creates the objects (woken only after every reference is resolved) and returns the roots.

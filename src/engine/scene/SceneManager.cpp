@@ -37,7 +37,7 @@ void Prepare(const std::string& name) {
         return;
     }
     std::string path = ScenePath(name);
-    nlohmann::json scene = SceneFile::Read(path);
+    nlohmann::json scene = SceneFile::Load(path);
     SceneFile::Validate(scene, path);
     M().prepared[name] = std::move(scene);
 }
