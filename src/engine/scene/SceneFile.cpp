@@ -63,7 +63,8 @@ void ExpandList(nlohmann::json& list, const std::string& folder, const std::stri
                 throw DataError(partPath, "objects", "a part file holds a list of objects");
             }
             for (auto& object : part["objects"]) {
-                if (object.is_object() && !object.contains("$file")) {
+                if (object.is_object() && !object.contains("$file") &&
+                    !object.contains("include")) {
                     object["$file"] = partPath;
                 }
             }
