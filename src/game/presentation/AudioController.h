@@ -1,12 +1,16 @@
-// Keys of the audio table: the sound effects and the music tracks.
-// Only the enumerations live here yet; the controller is completed with the audio.
+// The game's music and sound effects, and the keys of the audio table they are played by.
+// For now the controller takes requests and plays nothing; the sound comes with the audio.
 #pragma once
 
+#include "engine/core/Component.h"
 #include "engine/core/EnumNames.h"
+#include "game/core/Singleton.h"
 
 #include <cstdint>
 
-class AudioController {
+class AudioController : public engine::Component, public Singleton<AudioController> {
+    DEEPSHOT_REFLECT(AudioController);
+
 public:
     enum class SoundEffectType : int32_t {
         ButtonClick,
@@ -24,6 +28,12 @@ public:
 
     // Track keys run 0, 1, ... without gaps: the playlist walks them by index.
     enum class BackgroundMusicType : int32_t { BackgroundMusic1, BackgroundMusic2 };
+
+    // Singleton rule; the controller survives scene loads.
+    void Awake() override;
+
+    // Plays the effect table's entry for soundEffectType once.
+    void PlaySoundEffect(SoundEffectType soundEffectType);
 };
 
 DEEPSHOT_ENUM_NAMES(AudioController::SoundEffectType,

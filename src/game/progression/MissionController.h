@@ -1,12 +1,21 @@
-// Mission keys (Mission1 to Mission50, values 0 to 49) and how a counter update applies.
-// Only the enumerations live here yet; the controller is completed with the missions.
+// The chain of missions Mission1 to Mission50, of which one is current: advances its counter,
+// moves on when the target is reached, mirrors every change into the save record and writes it.
+// Lives in the game scene only (singleton, not kept across scene loads).
 #pragma once
 
+#include "engine/core/Component.h"
 #include "engine/core/EnumNames.h"
+#include "game/core/Singleton.h"
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
-class MissionController {
+struct MissionData;
+
+class MissionController : public engine::Component, public Singleton<MissionController> {
+    DEEPSHOT_REFLECT(MissionController);
+
 public:
     // The value is the mission's place in the chain and its index in the save arrays.
     enum class MissionType : int32_t {
@@ -66,6 +75,69 @@ public:
         AddToCounter, // add the amount to the counter
         SetToCounter, // replace the counter by the amount
     };
+
+    // Singleton rule (not kept alive across scene loads).
+    void Awake() override;
+    // Start-up: takes the chain position and the counters from the save record, and moves on
+    // when the stored counter of the current mission already reaches its target.
+    void Start() override;
+
+    MissionType LastMissionType() const { return _lastMissionType; }
+    MissionType CurrentMissionType() const { return _currentMissionType; }
+    // The table entry of the current mission; null only when the table lacks it.
+    const MissionData* CurrentMissionData() const { return _currentMissionData; }
+    // Set when a mission was finished during the run; freezes every counter until cleared.
+    bool MissionCompleteDuringGameplay() const { return _missionCompleteDuringGameplay; }
+    const std::vector<MissionType>& ResetMissionGroupOnGameplayList() const {
+        return _resetMissionGroupOnGameplayList;
+    }
+    const std::vector<MissionType>& ScoreMissionTypeGroupList() const {
+        return _scoreMissionTypeGroupList;
+    }
+
+    // Moves the counter of the current mission only; writes the save file and refreshes and
+    // flashes the HUD's mission line on every change.
+    void UpdateMissionCounter(MissionType missionType, int32_t amount,
+                              MissionCounterType missionCounterType);
+    // UpdateMissionCounter for each element, in order.
+    void UpdateMissionGroupCounter(const std::vector<MissionType>& missionTypeList, int32_t amount,
+                                   MissionCounterType missionCounterType);
+    void UpdateMissionGroupCounter(std::span<const MissionType> missionTypeArray, int32_t amount,
+                                   MissionCounterType missionCounterType);
+
+    // True once the stored counter reaches the target; a counter above it is clamped and saved.
+    bool CurrentMissionDone(MissionType missionType);
+    // True when a mission before the current one has not had its reward claimed.
+    bool IsMissionUnclaimed() const;
+
+    void SetMission(MissionType missionType);
+    void SetToNextMission();
+    // Moves on to the next mission with its counter at 0; at the end of the chain does nothing.
+    void SetToNextMissionAndResetMission();
+
+    void ResetCurrentMission();
+    // Zeroes every counter and every claimed flag.
+    void ResetAllMissions();
+    void ResetAllMissionsAndStartAtFirstMission();
+    // Start of a run: the current mission restarts from 0 if it is in the reset list, unless it
+    // is the finished last mission.
+    void ResetCurrentMissionCheckOnGameplay();
+    void ResetMissionCompleteDuringGameplay() { _missionCompleteDuringGameplay = false; }
+    // Copies every stored counter into the mission table.
+    void UpdateAllMissionCounters();
+
+private:
+    template <class List>
+    void UpdateEach(const List& missionTypes, int32_t amount, MissionCounterType type);
+    // Makes missionType current in the field, the save record and _currentMissionData.
+    void SetCurrent(MissionType missionType);
+
+    MissionType _lastMissionType = MissionType::Mission50;
+    MissionType _currentMissionType = MissionType::Mission1;
+    const MissionData* _currentMissionData = nullptr; // points into the shared mission table
+    bool _missionCompleteDuringGameplay = false;
+    std::vector<MissionType> _resetMissionGroupOnGameplayList;
+    std::vector<MissionType> _scoreMissionTypeGroupList;
 };
 
 DEEPSHOT_ENUM_NAMES(MissionController::MissionType,
