@@ -1,12 +1,16 @@
-// The age ranges the age gate asks for, stored by number in the save record.
-// Only the enumeration lives here yet; the age gate's component comes with the age gate.
+// The age gate's component and the age ranges it asks for (stored by number in the save record).
+// Every part that restricts young players asks Instance()->AgeRange().
 #pragma once
 
+#include "engine/core/Component.h"
 #include "engine/core/EnumNames.h"
+#include "game/core/Singleton.h"
 
 #include <cstdint>
 
-class UIPrivacyController {
+class UIPrivacyController : public engine::Component, public Singleton<UIPrivacyController> {
+    DEEPSHOT_REFLECT(UIPrivacyController);
+
 public:
     enum class AgeRangeType : int32_t {
         None, // not answered yet
@@ -14,6 +18,14 @@ public:
         ThirteenToSeventeen,
         EighteenAndOlder,
     };
+
+    // Takes Instance only when it is empty; a later gate neither replaces nor destroys it.
+    void Awake() override;
+
+    // The range in force (None until answered). The date-of-birth form comes with a later task.
+    AgeRangeType AgeRange() const;
+    // The answer kept in the save record; None without a save controller.
+    static AgeRangeType StoredAgeRange();
 };
 
 DEEPSHOT_ENUM_NAMES(UIPrivacyController::AgeRangeType,
