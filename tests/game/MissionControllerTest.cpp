@@ -306,21 +306,29 @@ TEST_F(MissionControllerTest, UnclaimedRewardCountsOnlyMissionsBeforeTheCurrentO
 }
 
 TEST_F(MissionControllerTest, ResetAllMissionsAndStartAtFirstMissionClearsEverythingAndSaves) {
-    MissionController* missions = Boot([](SaveGameData& d) {
-        d.CurrentMissionType = M(7);
-        d.MissionCounterArray.fill(60);
-        d.MissionClaimedCounterArray.fill(1);
-    });
-    missions->ResetAllMissionsAndStartAtFirstMission();
-    EXPECT_EQ(missions->CurrentMissionType(), M(1));
-    EXPECT_EQ(save->SaveGameData().CurrentMissionType, M(1));
-    EXPECT_EQ(FileMission(), M(1));
-    EXPECT_EQ(missions->CurrentMissionData(), &Entry(M(1)));
-    for (const auto& [type, name] : engine::EnumNames<MissionType>::entries) {
-        ExpectMirrored(type, 0);
+    // Called directly, and by the save record's game reset.
+    for (bool throughGameReset : {false, true}) {
+        SCOPED_TRACE(throughGameReset ? "ResetGame" : "direct");
+        MissionController* missions = Boot([](SaveGameData& d) {
+            d.CurrentMissionType = M(7);
+            d.MissionCounterArray.fill(60);
+            d.MissionClaimedCounterArray.fill(1);
+        });
+        if (throughGameReset) {
+            save->SaveGameData().ResetGame();
+        } else {
+            missions->ResetAllMissionsAndStartAtFirstMission();
+        }
+        EXPECT_EQ(missions->CurrentMissionType(), M(1));
+        EXPECT_EQ(save->SaveGameData().CurrentMissionType, M(1));
+        EXPECT_EQ(FileMission(), M(1));
+        EXPECT_EQ(missions->CurrentMissionData(), &Entry(M(1)));
+        for (const auto& [type, name] : engine::EnumNames<MissionType>::entries) {
+            ExpectMirrored(type, 0);
+        }
+        EXPECT_EQ(File()["MissionClaimedCounterArray"], Json(std::vector<int>(50, 0)));
+        EXPECT_FALSE(missions->IsMissionUnclaimed());
     }
-    EXPECT_EQ(File()["MissionClaimedCounterArray"], Json(std::vector<int>(50, 0)));
-    EXPECT_FALSE(missions->IsMissionUnclaimed());
 }
 
 TEST_F(MissionControllerTest, ControllerBelongsToItsSceneAndADuplicateDestroysItself) {

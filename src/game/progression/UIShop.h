@@ -1,13 +1,22 @@
-// Shop item keys: ShopItem1 to ShopItem50, values 0 to 49, the key of the gun table.
-// Only the enumeration lives here yet; the shop screen is completed with the shop.
+// The gun shop screen. Shop item keys ShopItem1 to ShopItem50 (values 0 to 49) key the gun
+// table. For now it offers what the rest of the game calls: equipping the current gun; the
+// screen itself (items, purchase, paging) is completed with the shop.
 #pragma once
 
+#include "engine/core/Component.h"
 #include "engine/core/EnumNames.h"
+#include "game/core/Singleton.h"
 
 #include <cstdint>
 
-class UIShop {
+class UIShop : public engine::Component, public Singleton<UIShop> {
+    DEEPSHOT_REFLECT(UIShop);
+
 public:
+    void Awake() override;
+    // Plays the reload sound and puts the equipped gun's picture on the character.
+    void EquipShopItem();
+
     // The value indexes the save arrays and is the item's page in the shop.
     enum class ShopItemType : int32_t {
         ShopItem1,

@@ -186,6 +186,9 @@ void SaveGameData::ResetGame() {
     CurrentMissionType = MissionController::MissionType::Mission1;
     MissionCounterArray.fill(0);
     MissionClaimedCounterArray.fill(0);
+    if (MissionController* missions = MissionController::Instance()) {
+        missions->ResetAllMissionsAndStartAtFirstMission();
+    }
 
     LevelTypeAsInt = -1;
     LevelName = ResetLevelName;
@@ -193,6 +196,9 @@ void SaveGameData::ResetGame() {
 
     AdsTemporarilyDisabled = false;
     AdsTemporarilyDisabledTimeLeft = DefaultAdsTemporarilyDisabledTimeLeft;
+    if (UIShop* shop = UIShop::Instance()) {
+        shop->EquipShopItem();
+    }
 }
 
 nlohmann::ordered_json SaveGameData::ToJson() const {
