@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/RunReport.h"
@@ -44,6 +45,7 @@ void Loop::RunFrame(double unscaledDelta) {
     for (int steps = Time::TakeFixedSteps(); steps > 0; --steps) {
         Time::BeginFixedStep();
         ObjectStore::ForEachActive([](Component& c) { c.FixedUpdate(); }, "FixedUpdate");
+        Physics2D::Simulate(Time::fixedDeltaTime());
         Call(H().physicsStep);
         Time::EndFixedStep();
     }
@@ -63,6 +65,7 @@ void Loop::RunFrame(double unscaledDelta) {
 void Loop::Reset() {
     WebRequestManager::Reset();
     ObjectStore::Reset();
+    Physics2D::Reset(); // after the objects, whose colliders leave the world as they go
     TaskScheduler::Reset();
     TweenManager::Reset();
     SceneManager::Reset();

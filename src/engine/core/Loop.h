@@ -33,7 +33,7 @@ namespace engine {
 
 struct FrameHooks {
     std::function<void()> pollInput;
-    std::function<void()> physicsStep; // one fixed step: advance the world, dispatch contacts
+    std::function<void()> physicsStep; // after each physics step and its contact dispatch
     std::function<void()> pollWeb;
     std::function<void()> audio;
     std::function<void()> render;
@@ -45,7 +45,8 @@ public:
     static FrameHooks& hooks();
     // Runs one frame that lasted unscaledDelta seconds of real time.
     static void RunFrame(double unscaledDelta);
-    // Clears objects, tasks, tweens, scenes and the clock (program end and test set-up).
+    // Clears objects, the physics world, tasks, tweens, scenes and the clock (program end and
+    // test set-up).
     static void Reset();
 };
 
