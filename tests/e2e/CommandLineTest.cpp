@@ -5,7 +5,10 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -52,6 +55,25 @@ TEST(CommandLine, HeadlessFramesAdvanceExactlyOneOverFps) {
     ASSERT_EQ(r.exitCode, 0) << r.out;
     auto report = nlohmann::json::parse(r.out.substr(r.out.find('{')));
     EXPECT_NEAR(report["sceneActivatedAt"].get<double>(), 125.0 / 30.0, 1e-9);
+}
+
+TEST(CommandLine, HeadlessRunWritesTheSaveFileAndReportsIt) {
+    Result r = RunGame("--headless --frames 300 --report");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    auto report = nlohmann::json::parse(r.out.substr(r.out.find('{')));
+    ASSERT_TRUE(report.contains("save"));
+    EXPECT_FALSE(report["save"]["hacked"].get<bool>());
+    std::string path = report["save"]["path"];
+    std::ifstream in(path);
+    ASSERT_TRUE(in) << path;
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string file = text.str();
+    // Pretty-printed, in declaration order, the digest last.
+    EXPECT_EQ(file.rfind("{\n    \"Version\": ", 0), 0u);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(file, m,
+                                  std::regex(R"re("HashOfContents": "([0-9a-f]{64})"\n\}\s*$)re")));
 }
 
 TEST(CommandLine, BadArgumentsFailWithAMessage) {
