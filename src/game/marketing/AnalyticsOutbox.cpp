@@ -3,6 +3,7 @@
 #include "game/marketing/AnalyticsOutbox.h"
 
 #include "engine/platform/Application.h"
+#include "engine/platform/FileSystem.h"
 #include "game/debug/Debug.h"
 
 #include <nlohmann/json.hpp>
@@ -19,13 +20,9 @@
 #include <string_view>
 #include <utility>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
 
 constexpr const char* LogPrefix = "AnalyticsOutbox - ";
-constexpr const char* TemporarySuffix = ".tmp";
 
 using Json = nlohmann::ordered_json;
 
@@ -70,20 +67,6 @@ std::string Canonical(std::string_view line) {
     }
     return Dump(
         Json{{"name", j["name"]}, {"time", j["time"]}, {"session", j["session"]}, {"seq", *seq}});
-}
-
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        text.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
 }
 
 } // namespace
@@ -186,13 +169,8 @@ void AnalyticsOutbox::Push(std::string json) {
 }
 
 bool AnalyticsOutbox::Append(const std::string& json) const {
-    const std::string path = FilePath();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return false;
-    }
-    const bool written = WriteAll(fd, json + "\n");
-    return ::close(fd) == 0 && written;
+    std::string error;
+    return engine::FileSystem::Append(FilePath(), json + "\n", error);
 }
 
 bool AnalyticsOutbox::Rewrite() {
@@ -201,19 +179,9 @@ bool AnalyticsOutbox::Rewrite() {
         text += e.json;
         text += '\n';
     }
-    const std::string path = FilePath();
-    const std::string temporary = path + TemporarySuffix;
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = fd >= 0;
-    if (ok) {
-        ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-        ok = ::close(fd) == 0 && ok;
-    }
-    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        Debug::LogWarning(std::string(LogPrefix) + "cannot rewrite " + FileName + ": " +
-                          std::strerror(errno));
-        ::unlink(temporary.c_str());
+    std::string error;
+    if (!engine::FileSystem::ReplaceAtomically(FilePath(), text, error)) {
+        Debug::LogWarning(std::string(LogPrefix) + "cannot rewrite " + FileName + ": " + error);
         _needsRewrite = true;
         return false;
     }

@@ -3,6 +3,7 @@
 #include "game/save/SaveGameController.h"
 
 #include "engine/platform/Application.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/RunReport.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/debug/Debug.h"
@@ -17,9 +18,6 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -44,56 +42,6 @@ std::string ReadWholeFile(const std::string& path) {
 
 std::string ErrnoText(const char* what, const std::string& path) {
     return std::string(what) + " " + path + ": " + std::strerror(errno);
-}
-
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        text.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
-// Writes path.tmp, makes it durable, renames it over path and makes the rename durable.
-// On failure returns false with the reason in error; the old file is left untouched.
-bool ReplaceFileAtomically(const std::string& path, std::string_view text, std::string& error) {
-    const std::string temporary = path + SaveGameController::TemporarySuffix;
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = ErrnoText("cannot create", temporary);
-        return false;
-    }
-    if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
-        error = ErrnoText("cannot write", temporary);
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (::close(fd) != 0) {
-        error = ErrnoText("cannot close", temporary);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = ErrnoText("cannot replace", path);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    const int dir =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        // The new file is in place; a folder that cannot be synced only weakens durability.
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
 }
 
 } // namespace
@@ -137,7 +85,7 @@ bool SaveGameController::SaveGame() {
     // The text still holds the previous digest, but only after the covered prefix.
     _saveGameData.HashOfContents = HashOfText(Serialise(_saveGameData));
     std::string error;
-    if (!ReplaceFileAtomically(FilePath(), Serialise(_saveGameData), error)) {
+    if (!engine::FileSystem::ReplaceAtomically(FilePath(), Serialise(_saveGameData), error)) {
         Debug::LogError(LogPrefix + error);
         return false;
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/platform/FileSystem.h"
 #include "game/core/Singleton.h"
 #include "game/save/SaveGameData.h"
 
@@ -13,7 +14,7 @@ class SaveGameController : public engine::Component, public Singleton<SaveGameCo
 
 public:
     static constexpr const char* FileName = "GameData.dat";
-    static constexpr const char* TemporarySuffix = ".tmp";
+    static constexpr const char* TemporarySuffix = engine::FileSystem::TemporarySuffix;
     static constexpr const char* CorruptSuffix = ".corrupt";
 
     void Awake() override;
