@@ -35,6 +35,32 @@ Store& S() {
     return store;
 }
 
+// Borrowed list for a hierarchy walk; lists are kept with their capacity, so walks done while
+// playing (activating pooled objects) do not allocate. Walks may nest through hooks.
+class ScratchList {
+public:
+    ScratchList() {
+        auto& pool = Pool();
+        if (pool.empty()) {
+            pool.emplace_back();
+        }
+        _list = std::move(pool.back());
+        pool.pop_back();
+        _list.clear();
+    }
+    ~ScratchList() { Pool().push_back(std::move(_list)); }
+    ScratchList(const ScratchList&) = delete;
+    ScratchList& operator=(const ScratchList&) = delete;
+    std::vector<GameObject*>& get() { return _list; }
+
+private:
+    static std::vector<std::vector<GameObject*>>& Pool() {
+        static std::vector<std::vector<GameObject*>> pool;
+        return pool;
+    }
+    std::vector<GameObject*> _list;
+};
+
 void CollectSubtree(GameObject* object, std::vector<GameObject*>& out) {
     out.push_back(object);
     for (Transform* child : object->transform()->children()) {
@@ -159,7 +185,8 @@ void ObjectStore::EndBatch() {
 }
 
 void ObjectStore::ActivateChanged(GameObject* object, bool nowActive) {
-    std::vector<GameObject*> subtree;
+    ScratchList scratch;
+    std::vector<GameObject*>& subtree = scratch.get();
     CollectSubtree(object, subtree);
     for (GameObject* o : subtree) {
         if (!ActiveBelow(o, object)) {
@@ -234,7 +261,8 @@ void ObjectStore::QueueDestroy(GameObject* object) {
     if (object->_destroyQueued) {
         return;
     }
-    std::vector<GameObject*> subtree;
+    ScratchList scratch;
+    std::vector<GameObject*>& subtree = scratch.get();
     CollectSubtree(object, subtree);
     for (GameObject* o : subtree) {
         o->_destroyQueued = true;
