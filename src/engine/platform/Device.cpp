@@ -24,6 +24,20 @@ DeviceState& Dv() {
     return state;
 }
 
+// The user's locale (LANG / LC_NUMERIC), read once without changing the program's own locale.
+std::string UserGroupingSeparator() {
+    try {
+        std::locale user("");
+        const auto& np = std::use_facet<std::numpunct<char>>(user);
+        if (np.grouping().empty()) {
+            return "";
+        }
+        return std::string(1, np.thousands_sep());
+    } catch (const std::runtime_error&) {
+        return "";
+    }
+}
+
 } // namespace
 
 void Device::Vibrate() {
@@ -70,20 +84,10 @@ void Device::SetForcedOffline(bool offline) {
 }
 
 std::string Device::GroupingSeparator() {
-    if (Dv().grouping) {
-        return *Dv().grouping;
+    if (!Dv().grouping) {
+        Dv().grouping = UserGroupingSeparator();
     }
-    // The user's locale (LANG / LC_NUMERIC), read without changing the program's own locale.
-    try {
-        std::locale user("");
-        const auto& np = std::use_facet<std::numpunct<char>>(user);
-        if (np.grouping().empty()) {
-            return "";
-        }
-        return std::string(1, np.thousands_sep());
-    } catch (const std::runtime_error&) {
-        return "";
-    }
+    return *Dv().grouping;
 }
 
 void Device::OverrideGroupingSeparator(const std::string& separator) {
