@@ -38,7 +38,7 @@ TEST_F(CameraExtensionTest, ViewportPointsMapToTheScreenEdgesAtTheNearClipPlane)
     Camera* camera = MakeCamera("MainCamera");
     camera->transform()->set_position({2, -10, -10});
     camera->set_orthographicSize(4);
-    Camera::SetTargetSize(600, 1200); // aspect 0.5: the view is 4 wide and 8 high
+    Camera::SetTargetSize(450, 800); // 9:16: the view is 4.5 wide and 8 high
 
     struct Case {
         const char* name;
@@ -46,14 +46,14 @@ TEST_F(CameraExtensionTest, ViewportPointsMapToTheScreenEdgesAtTheNearClipPlane)
         float x, y;
     };
     const Case cases[] = {
-        {"TopLeft", CameraExtension::ViewportTopLeftToWorldPoint, 0, -6},
-        {"TopRight", CameraExtension::ViewportTopRightToWorldPoint, 4, -6},
-        {"BottomRight", CameraExtension::ViewportBottomRightToWorldPoint, 4, -14},
-        {"BottomLeft", CameraExtension::ViewportBottomLeftToWorldPoint, 0, -14},
+        {"TopLeft", CameraExtension::ViewportTopLeftToWorldPoint, -0.25f, -6},
+        {"TopRight", CameraExtension::ViewportTopRightToWorldPoint, 4.25f, -6},
+        {"BottomRight", CameraExtension::ViewportBottomRightToWorldPoint, 4.25f, -14},
+        {"BottomLeft", CameraExtension::ViewportBottomLeftToWorldPoint, -0.25f, -14},
         {"MiddleTop", CameraExtension::ViewportMiddleTopToWorldPoint, 2, -6},
-        {"MiddleRight", CameraExtension::ViewportMiddleRightToWorldPoint, 4, -10},
+        {"MiddleRight", CameraExtension::ViewportMiddleRightToWorldPoint, 4.25f, -10},
         {"MiddleBottom", CameraExtension::ViewportMiddleBottomToWorldPoint, 2, -14},
-        {"MiddleLeft", CameraExtension::ViewportMiddleLeftToWorldPoint, 0, -10},
+        {"MiddleLeft", CameraExtension::ViewportMiddleLeftToWorldPoint, -0.25f, -10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,67 +1,115 @@
-// Orthographic conversions between world, viewport and screen.
+// Orthographic conversions between world, viewport and screen, and the letterbox rule.
 #include "engine/render/Camera.h"
 
 #include "engine/core/ObjectStore.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 namespace {
-int targetWidth = 540;
-int targetHeight = 960;
+
+ScreenRect target{0, 0, 540, 960};
+
+// Depth-first in hierarchy order, without the temporary list a component search would make:
+// the renderer asks every frame.
+Camera* FindMain(const Transform& t) {
+    const GameObject* go = t.gameObject();
+    if (!go->activeSelf()) {
+        return nullptr;
+    }
+    for (const auto& c : go->components()) {
+        auto* camera = dynamic_cast<Camera*>(c.get());
+        if (camera != nullptr && camera->enabled() && !camera->destroyQueued() &&
+            go->CompareTag("MainCamera")) {
+            return camera;
+        }
+    }
+    for (const Transform* child : t.children()) {
+        if (Camera* found = FindMain(*child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
+ScreenRect Camera::LetterboxRect(int screenWidth, int screenHeight) {
+    int w = screenWidth > 0 ? screenWidth : 1;
+    int h = screenHeight > 0 ? screenHeight : 1;
+    float aspect = static_cast<float>(w) / static_cast<float>(h);
+    if (aspect > MaxAspect) {
+        int drawn = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * MaxAspect)));
+        return {(w - drawn) / 2, 0, drawn, h};
+    }
+    if (aspect < MinAspect) {
+        int drawn = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) / MinAspect)));
+        return {0, (h - drawn) / 2, w, drawn};
+    }
+    return {0, 0, w, h};
+}
+
+void Camera::SetScreenSize(int screenWidth, int screenHeight) {
+    SetTargetRect(LetterboxRect(screenWidth, screenHeight));
+}
+
 void Camera::SetTargetSize(int width, int height) {
-    targetWidth = width > 0 ? width : 1;
-    targetHeight = height > 0 ? height : 1;
+    SetTargetRect({0, 0, width, height});
+}
+
+void Camera::SetTargetRect(ScreenRect rect) {
+    rect.width = std::max(rect.width, 1);
+    rect.height = std::max(rect.height, 1);
+    target = rect;
+}
+
+ScreenRect Camera::targetRect() {
+    return target;
 }
 
 Camera* Camera::main() {
     for (Transform* root : ObjectStore::Roots()) {
-        std::vector<Camera*> cameras;
-        root->gameObject()->GetComponentsInChildren<Camera>(cameras, false);
-        for (Camera* c : cameras) {
-            if (c->enabled() && c->gameObject()->CompareTag("MainCamera") && !c->destroyQueued()) {
-                return c;
-            }
+        if (Camera* found = FindMain(*root)) {
+            return found;
         }
     }
     return nullptr;
 }
 
 int Camera::pixelWidth() const {
-    return targetWidth;
+    return target.width;
 }
 int Camera::pixelHeight() const {
-    return targetHeight;
+    return target.height;
 }
 float Camera::aspect() const {
-    return static_cast<float>(targetWidth) / static_cast<float>(targetHeight);
+    return static_cast<float>(target.width) / static_cast<float>(target.height);
 }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
     Vector3 p = transform()->position();
-    float halfH = _orthographicSize;
-    float halfW = halfH * aspect();
-    return {p.x + (v.x - 0.5f) * 2.0f * halfW, p.y + (v.y - 0.5f) * 2.0f * halfH, p.z + v.z};
+    return {p.x + (v.x - 0.5f) * 2.0f * halfWidth(), p.y + (v.y - 0.5f) * 2.0f * halfHeight(),
+            p.z + v.z};
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 w) const {
     Vector3 p = transform()->position();
-    float halfH = _orthographicSize;
-    float halfW = halfH * aspect();
-    return {(w.x - p.x) / (2.0f * halfW) + 0.5f, (w.y - p.y) / (2.0f * halfH) + 0.5f, w.z - p.z};
+    return {(w.x - p.x) / (2.0f * halfWidth()) + 0.5f, (w.y - p.y) / (2.0f * halfHeight()) + 0.5f,
+            w.z - p.z};
 }
 
 Vector3 Camera::ViewportToScreenPoint(Vector3 v) const {
-    return {v.x * static_cast<float>(targetWidth), (1.0f - v.y) * static_cast<float>(targetHeight),
-            v.z};
+    return {static_cast<float>(target.x) + v.x * static_cast<float>(target.width),
+            static_cast<float>(target.y) + (1.0f - v.y) * static_cast<float>(target.height), v.z};
 }
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
-    return {s.x / static_cast<float>(targetWidth), 1.0f - s.y / static_cast<float>(targetHeight),
-            s.z};
+    return {(s.x - static_cast<float>(target.x)) / static_cast<float>(target.width),
+            1.0f - (s.y - static_cast<float>(target.y)) / static_cast<float>(target.height), s.z};
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 w) const {

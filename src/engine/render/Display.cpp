@@ -36,7 +36,7 @@ DisplayState& D() {
 void SetSize(int width, int height) {
     D().width = width;
     D().height = height;
-    Camera::SetTargetSize(width, height);
+    Camera::SetScreenSize(width, height);
 }
 
 // (Re)makes the window's frame texture at the renderer's output size.

@@ -1,10 +1,12 @@
-// Frame drawing: clear, canvases, and the rect-to-screen mapping of UI images.
+// Frame drawing: clear, world pass, canvases, and the rect-to-screen mapping of UI images.
 #include "engine/render/Renderer.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
+#include "engine/render/WorldRenderer.h"
+#include "engine/render/WorldView.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 
@@ -45,16 +47,50 @@ Rect FitAspect(Rect r, Vector2 pivot, const SpriteData& sprite) {
 void Renderer::DrawFrame(int width, int height) {
     _width = width;
     _height = height;
-    Color background = Color::black();
-    if (const Camera* camera = Camera::main()) {
-        background = camera->backgroundColor();
+    Camera::SetScreenSize(width, height);
+    ScreenRect area = Camera::targetRect();
+    const Camera* camera = Camera::main();
+    Clear(camera, area);
+    if (camera != nullptr && camera->orthographicSize() > 0.0f) {
+        DrawWorld(*camera, area);
     }
+    DrawCanvases();
+}
+
+void Renderer::Clear(const Camera* camera, ScreenRect area) {
+    Color background = camera != nullptr ? camera->backgroundColor() : Color::black();
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    bool bars = area != ScreenRect{0, 0, _width, _height};
+    if (bars) {
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(_renderer);
+    }
     SDL_SetRenderDrawColor(_renderer, ToByte(background.r), ToByte(background.g),
                            ToByte(background.b), 255);
-    SDL_RenderClear(_renderer);
-    // World sprites and particles will be drawn here, under every canvas.
-    DrawCanvases();
+    if (bars) {
+        SDL_Rect r{area.x, area.y, area.width, area.height};
+        SDL_RenderFillRect(_renderer, &r);
+    } else {
+        SDL_RenderClear(_renderer);
+    }
+}
+
+void Renderer::DrawWorld(const Camera& camera, ScreenRect area) {
+    _world.clear();
+    for (WorldRenderer* r : WorldRenderer::All()) {
+        if (r->isVisible()) {
+            _world.push_back(r);
+        }
+    }
+    // Sorting order, then creation order: no two renderers tie, so every frame agrees.
+    std::sort(_world.begin(), _world.end(), WorldRenderer::DrawsBefore);
+    SDL_Rect clip{area.x, area.y, area.width, area.height};
+    SDL_RenderSetClipRect(_renderer, &clip);
+    WorldView view(_renderer, _textures, camera, area);
+    for (const WorldRenderer* r : _world) {
+        r->Draw(view);
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
 }
 
 void Renderer::DrawCanvases() {

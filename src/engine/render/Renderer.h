@@ -1,7 +1,11 @@
-// Draws one frame into an SDL renderer: the main camera's background colour, then the world
-// (sprites arrive with the world camera), then the canvases in order with their images.
+// Draws one frame into an SDL renderer, in this order: the screen cleared (black bars, the main
+// camera's background colour over the letterboxed area, see Camera.h), the world renderers
+// (sprites, particle effects) by sorting order inside that area, then the canvases in order
+// with their images over the whole screen. Nothing is allocated per frame once the lists
+// have grown to the scene's size.
 #pragma once
 
+#include "engine/render/Camera.h"
 #include "engine/render/TextureCache.h"
 
 #include <vector>
@@ -13,15 +17,19 @@ namespace engine {
 class Canvas;
 class Image;
 class Transform;
+class WorldRenderer;
 
 class Renderer {
 public:
     explicit Renderer(SDL_Renderer* renderer) : _renderer(renderer), _textures(renderer) {}
 
-    // Draws into the renderer's current target, which is width x height pixels.
+    // Draws into the renderer's current target, which is width x height pixels; tells the
+    // camera the letterboxed area first.
     void DrawFrame(int width, int height);
 
 private:
+    void Clear(const Camera* camera, ScreenRect area);
+    void DrawWorld(const Camera& camera, ScreenRect area);
     void DrawCanvases();
     // Pre-order walk: a parent draws before (under) its children, siblings in order.
     void DrawTree(const Transform& t);
@@ -29,7 +37,8 @@ private:
 
     SDL_Renderer* _renderer;
     TextureCache _textures;
-    std::vector<Canvas*> _canvases; // reused every frame
+    std::vector<Canvas*> _canvases;     // reused every frame
+    std::vector<WorldRenderer*> _world; // reused every frame
     int _width = 0;
     int _height = 0;
 };
