@@ -21,11 +21,13 @@ const std::string ShippedData = std::string(DEEPSHOT_SOURCE_DIR) + "/data";
 
 class AssetControllerTest : public EngineFixture {
 protected:
-    // A copy of the shipped tables in a fresh folder; returns the data folder holding it.
+    // A copy of the shipped tables (and the shipped sprites) in a fresh folder; returns the data
+    // folder holding it.
     std::string CopyOfShippedTables(const std::string& name) {
         fs::path data = _saveDir / name;
         fs::create_directories(data);
         fs::copy(ShippedData + "/tables", data / "tables", fs::copy_options::recursive);
+        fs::create_directory_symlink(ShippedData + "/sprites", data / "sprites");
         return data.string();
     }
     static Json ReadJson(const fs::path& path) {

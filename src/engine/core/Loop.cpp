@@ -11,6 +11,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/RunReport.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/task/TaskScheduler.h"
 #include "engine/tween/TweenManager.h"
@@ -73,6 +74,7 @@ void Loop::Reset() {
     Random::ClearScript();
     Application::Reset();
     Settings::Reset();
+    SpriteLibrary::Clear();
     Device::Reset();
     Input::Reset();
     RunReport::Reset();
