@@ -127,7 +127,8 @@ void Renderer::DrawTree(const Transform& t) {
 void Renderer::DrawImage(const Image& image) {
     const RectTransform* rt = image.rectTransform();
     Color c = image.color();
-    if (rt == nullptr || c.a <= 0.0f) {
+    const float fill = std::clamp(image.fillAmount(), 0.0f, 1.0f);
+    if (rt == nullptr || c.a <= 0.0f || fill <= 0.0f) {
         return;
     }
     const Sprite& sprite = image.sprite();
@@ -139,6 +140,8 @@ void Renderer::DrawImage(const Image& image) {
     if (texture != nullptr && image.preserveAspect()) {
         r = FitAspect(r, rt->pivot(), *sprite);
     }
+    // A filled image keeps the left part of its rectangle and of its texture alike.
+    r.width *= fill;
     // Corners in canvas world space (screen pixels, y up). The box around them is drawn, which
     // is exact while the UI is not rotated; a negative scale mirrors the sprite.
     Vector3 bl = rt->TransformPoint({r.x, r.y, 0.0f});
@@ -173,7 +176,12 @@ void Renderer::DrawImage(const Image& image) {
     }
     SDL_SetTextureColorMod(texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
     SDL_SetTextureAlphaMod(texture, ToByte(c.a));
-    SDL_RenderCopyEx(_renderer, texture, nullptr, &dst, 0.0, nullptr,
+    SDL_Rect src{0, 0, 0, 0};
+    if (fill < 1.0f) {
+        SDL_QueryTexture(texture, nullptr, nullptr, &src.w, &src.h);
+        src.w = std::max(1, static_cast<int>(std::lround(static_cast<float>(src.w) * fill)));
+    }
+    SDL_RenderCopyEx(_renderer, texture, fill < 1.0f ? &src : nullptr, &dst, 0.0, nullptr,
                      static_cast<SDL_RendererFlip>(flip));
 }
 

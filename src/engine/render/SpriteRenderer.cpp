@@ -19,6 +19,18 @@ constexpr int MaxTiles = 16384;
 // Slack when counting tiles, so an area of exactly n tiles makes no sliver tile.
 constexpr float TileSlack = 1e-4f;
 
+// True when the half turns about y along the hierarchy do not cancel out.
+bool HalfTurnedAboutY(const Transform& t) {
+    bool turned = false;
+    for (const Transform* p = &t; p != nullptr; p = p->parent()) {
+        float y = std::fmod(std::fabs(p->localEulerAngles().y), 360.0f);
+        if (std::fabs(y - 180.0f) < 0.5f) {
+            turned = !turned;
+        }
+    }
+    return turned;
+}
+
 } // namespace
 
 void SpriteRenderer::Draw(WorldView& view) const {
@@ -32,8 +44,9 @@ void SpriteRenderer::Draw(WorldView& view) const {
     const Transform* t = transform();
     Vector3 position = t->position();
     Vector3 scale = t->lossyScale();
-    // Signed scale: a flip mirrors around the pivot exactly as a negative scale does.
-    float sx = _flipX ? -scale.x : scale.x;
+    // Signed scale: a flip mirrors around the pivot exactly as a negative scale does, and so
+    // does a half turn about the vertical axis (a ledge turned round to face the other way).
+    float sx = _flipX != HalfTurnedAboutY(*t) ? -scale.x : scale.x;
     float sy = _flipY ? -scale.y : scale.y;
     if (sx == 0.0f || sy == 0.0f) {
         return;

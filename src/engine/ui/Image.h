@@ -1,4 +1,5 @@
-// UI image: a sprite (or a plain colour rectangle when it has none) tinted by its colour.
+// UI image: a sprite (or a plain colour rectangle when it has none) tinted by its colour, drawn
+// whole or filled from the left up to its fill amount.
 #pragma once
 
 #include "engine/render/Sprite.h"
@@ -15,10 +16,14 @@ public:
     // Keeps the sprite's aspect inside the rectangle instead of stretching it.
     bool preserveAspect() const { return _preserveAspect; }
     void set_preserveAspect(bool v) { _preserveAspect = v; }
+    // Share of the image drawn, 0 to 1, filled horizontally from the left edge.
+    float fillAmount() const { return _fillAmount; }
+    void set_fillAmount(float amount);
 
 private:
     Sprite _sprite;
     bool _preserveAspect = false;
+    float _fillAmount = 1.0f;
 };
 
 } // namespace engine

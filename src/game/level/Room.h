@@ -1,12 +1,21 @@
-// Room layout kinds, the key of the room layout table.
-// Only the enumeration lives here yet; the Room component is completed with the shaft.
+// One room of the shaft: the layout kinds (the key of the room layout table) and the component
+// that lays a room out from the table with pooled ledges, floating platforms, coins and bats.
 #pragma once
 
+#include "engine/core/Component.h"
 #include "engine/core/EnumNames.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 
 #include <cstdint>
+#include <vector>
 
-class Room {
+class Enemy;
+class RoomPlatform;
+
+class Room : public engine::Component {
+    DEEPSHOT_REFLECT(Room);
+
 public:
     enum class RoomType : int32_t {
         Empty,              // places nothing; needs no layout
@@ -23,6 +32,31 @@ public:
         LowCeiling,
         Whirl,
     };
+
+    Room();
+    Room(const Room& other);
+    ~Room() override;
+
+    // Returns what the room holds to its pools, then lays out roomType (RandomByDifficulty
+    // draws from the current level), mirrored left to right half of the time.
+    void Setup(RoomType roomType);
+    // Forgets the placed objects once the pools have taken them back. Killed bats and picked-up
+    // coins are inactive, which the pools' take-back skips, so those still under the room are
+    // returned here instead of being lost to their pools.
+    void Clear();
+    // The layout in use; never RandomByDifficulty.
+    RoomType CurrentRoomType() const { return _currentRoomType; }
+
+private:
+    void ReturnContents();
+    // False (and nothing placed) when the object is no longer under this room: its pool took
+    // it back on its own, and it may since serve another room.
+    bool StillHere(const engine::GameObject* object) const;
+
+    std::vector<engine::Ref<RoomPlatform>> _platformList;
+    std::vector<engine::Ref<Enemy>> _enemyList;
+    std::vector<engine::Ref<engine::GameObject>> _coinList;
+    RoomType _currentRoomType = RoomType::Empty;
 };
 
 DEEPSHOT_ENUM_NAMES(Room::RoomType, {Room::RoomType::Empty, "Empty"},

@@ -1,12 +1,19 @@
-// Platform shapes: ten ledge shapes (values 0-9) and seven floating ones (values 10-16).
-// Only the enumeration lives here yet; the RoomPlatform component is completed with the rooms.
+// A pooled ledge or floating platform: the shape kinds (ten ledge shapes, values 0-9, and seven
+// floating ones, values 10-16) and the component that shows one shape and, by chance, spikes.
 #pragma once
 
+#include "engine/core/Component.h"
 #include "engine/core/EnumNames.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "game/presentation/PoolController.h"
 
 #include <cstdint>
+#include <vector>
 
-class RoomPlatform {
+class RoomPlatform : public engine::Component {
+    DEEPSHOT_REFLECT(RoomPlatform);
+
 public:
     enum class LedgeType : int32_t {
         Anchored_4x3,
@@ -27,6 +34,31 @@ public:
         Special_4xm2,
         Special_4xm1,
     };
+
+    // Number of ledge shapes; floating values index the shape array from 0 (value - 10).
+    static constexpr int32_t _AnchoredSubListLength = 10;
+    static constexpr int32_t NoSpikeStrip = -1;
+
+    // Index in the platform's shape array of the shape a value shows.
+    static int32_t ShapeIndex(LedgeType ledgeType);
+    // Spike strip a value carries (0 widest, 1 three-wide, 2 two-wide), or NoSpikeStrip.
+    static int32_t SpikeStripIndex(LedgeType ledgeType);
+
+    // Hides every shape; the first Setup then shows one.
+    void Awake() override;
+    // Shows the shape of ledgeType and rolls its spikes (one roll, always drawn).
+    void Setup(LedgeType ledgeType);
+    // The pool the platform goes back to.
+    PoolController::PoolType PoolType() const { return _poolType; }
+
+private:
+    static void Show(const std::vector<engine::Ref<engine::GameObject>>& objects, int32_t index,
+                     bool visible);
+
+    PoolController::PoolType _poolType = PoolController::PoolType::PlatformFloating;
+    std::vector<engine::Ref<engine::GameObject>> _ledgeObjectArray;
+    std::vector<engine::Ref<engine::GameObject>> _supportObjectArray;
+    int32_t _previousIndex = 0;
 };
 
 DEEPSHOT_ENUM_NAMES(RoomPlatform::LedgeType,
