@@ -6,7 +6,7 @@ TEST_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 
 PACKAGES := cmake ninja-build g++ pkg-config clang-format \
-	libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core \
+	libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-play fonts-dejavu-core \
 	libbox2d-dev libopenal-dev nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libcli11-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev
 

@@ -5,10 +5,12 @@
 #include "engine/core/RectTransform.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
+#include "engine/render/TextRenderer.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/render/WorldView.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 #include <SDL.h>
 
@@ -117,6 +119,9 @@ void Renderer::DrawTree(const Transform& t) {
         if (const auto* image = dynamic_cast<const Image*>(component.get());
             image != nullptr && image->enabled() && !image->destroyQueued()) {
             DrawImage(*image);
+        } else if (const auto* text = dynamic_cast<const Text*>(component.get());
+                   text != nullptr && text->enabled() && !text->destroyQueued()) {
+            TextRenderer::Instance().Draw(_renderer, _textures, *text, _height);
         }
     }
     for (const Transform* child : t.children()) {

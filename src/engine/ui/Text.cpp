@@ -40,6 +40,13 @@ void Text::set_wrap(bool w) {
     }
 }
 
+void Text::set_bold(bool b) {
+    if (b != _bold) {
+        _bold = b;
+        ++_revision;
+    }
+}
+
 template <> void ComponentRegistration<Text>::Describe(TypeBuilder<Text>& b) {
     b.Field("text", &Text::_text)
         .Field("color", &Text::_color)

@@ -1,5 +1,6 @@
-// UI text label: a string (rich text: <#RRGGBBAA>…</color>, <size=70%>…</size>, <b>…</b>,
-// line breaks), a font size in canvas units, an alignment and wrapping, tinted by its colour.
+// UI text label: a string (rich text, see RichText.h: <#RRGGBBAA>…</color>, <size=70%>…</size>,
+// <b>…</b>, line breaks), a font size in canvas units, an alignment and word wrap within its
+// rect's width, tinted by its colour. TextRenderer draws it.
 #pragma once
 
 #include "engine/ui/Graphic.h"
@@ -35,6 +36,7 @@ public:
     bool wrap() const { return _wrap; }
     void set_wrap(bool w);
     bool bold() const { return _bold; }
+    void set_bold(bool b);
     // Bumped on every visible change; the renderer re-renders the label when it differs.
     uint64_t revision() const { return _revision; }
 

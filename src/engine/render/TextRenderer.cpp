@@ -1,0 +1,204 @@
+// Label pixels: rich text parsed, laid out, each piece rasterised by SDL_ttf in white and
+// blended in its run's colour; the label's own colour tints the texture when it is drawn.
+#include "engine/render/TextRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// Larger blocks are cut: textures that big are refused by some renderers.
+constexpr int MaxTextureSide = 4096;
+
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f));
+}
+
+// Straight-alpha "over" of white glyph coverage, in colour, onto 0xRRGGBBAA pixels.
+void Blend(SpriteData& dst, const SDL_Surface& glyphs, int ox, int oy, Color color) {
+    for (int y = 0; y < glyphs.h; ++y) {
+        int dy = oy + y;
+        if (dy < 0 || dy >= dst.height) {
+            continue;
+        }
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(glyphs.pixels) + static_cast<ptrdiff_t>(y) * glyphs.pitch);
+        for (int x = 0; x < glyphs.w; ++x) {
+            int dx = ox + x;
+            float sa = static_cast<float>(row[x] >> 24) / 255.0f * Mathf::Clamp01(color.a);
+            if (dx < 0 || dx >= dst.width || sa <= 0.0f) {
+                continue;
+            }
+            uint32_t& d = dst.pixels[static_cast<size_t>(dy) * static_cast<size_t>(dst.width) +
+                                     static_cast<size_t>(dx)];
+            float da = static_cast<float>(d & 0xFF) / 255.0f;
+            float oa = sa + da * (1.0f - sa);
+            auto mix = [&](float s, int shift) {
+                float dc = static_cast<float>((d >> shift) & 0xFF) / 255.0f;
+                return (Mathf::Clamp01(s) * sa + dc * da * (1.0f - sa)) / oa;
+            };
+            d = static_cast<uint32_t>(ToByte(mix(color.r, 24))) << 24 |
+                static_cast<uint32_t>(ToByte(mix(color.g, 16))) << 16 |
+                static_cast<uint32_t>(ToByte(mix(color.b, 8))) << 8 | ToByte(oa);
+        }
+    }
+}
+
+} // namespace
+
+TextRenderer& TextRenderer::Instance() {
+    static TextRenderer instance;
+    return instance;
+}
+
+float TextRenderer::ScaleFactorOf(const Text& text) {
+    float scale = 1.0f;
+    // The outermost canvas lays out everything below it; nested ones keep a factor of 1.
+    for (const GameObject* o = text.gameObject(); o != nullptr; o = o->parentObject()) {
+        if (const Canvas* canvas = o->GetComponent<Canvas>()) {
+            scale = canvas->scaleFactor();
+        }
+    }
+    return scale > 0.0f && std::isfinite(scale) ? scale : 1.0f;
+}
+
+void TextRenderer::Draw(SDL_Renderer* renderer, TextureCache& textures, const Text& text,
+                        int screenHeight) {
+    const RectTransform* rt = text.rectTransform();
+    Color c = text.color();
+    if (rt == nullptr || c.a <= 0.0f || text.text().empty()) {
+        return;
+    }
+    float scale = ScaleFactorOf(text);
+    const Sprite& sprite = Rendered(text, scale);
+    SDL_Texture* texture = sprite != nullptr ? textures.Get(sprite) : nullptr;
+    if (texture == nullptr) {
+        return;
+    }
+    // The block sits in the label's rect by the alignment, in the rect's own units; text
+    // overflows the rect rather than being cut.
+    int align = static_cast<int>(text.alignment());
+    float ax = static_cast<float>(align % 3) * 0.5f;
+    float ay = 1.0f - static_cast<float>(align / 3) * 0.5f;
+    float w = static_cast<float>(sprite->width) / scale;
+    float h = static_cast<float>(sprite->height) / scale;
+    Rect r = rt->rect();
+    float x0 = r.x + (r.width - w) * ax;
+    float y0 = r.y + (r.height - h) * ay;
+    Vector3 bl = rt->TransformPoint({x0, y0, 0.0f});
+    Vector3 br = rt->TransformPoint({x0 + w, y0, 0.0f});
+    Vector3 tl = rt->TransformPoint({x0, y0 + h, 0.0f});
+    Vector3 tr = rt->TransformPoint({x0 + w, y0 + h, 0.0f});
+    float minX = std::min({bl.x, br.x, tl.x, tr.x});
+    float maxX = std::max({bl.x, br.x, tl.x, tr.x});
+    float minY = std::min({bl.y, br.y, tl.y, tr.y});
+    float maxY = std::max({bl.y, br.y, tl.y, tr.y});
+    // Whole-pixel corner and, unless the label is scaled, the texture's exact size: crisp.
+    int left = static_cast<int>(std::lround(minX));
+    int top = screenHeight - static_cast<int>(std::lround(maxY));
+    int width = std::abs(maxX - minX - static_cast<float>(sprite->width)) < 0.5f
+                    ? sprite->width
+                    : static_cast<int>(std::lround(maxX)) - left;
+    int height = std::abs(maxY - minY - static_cast<float>(sprite->height)) < 0.5f
+                     ? sprite->height
+                     : screenHeight - static_cast<int>(std::lround(minY)) - top;
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    int flip = SDL_FLIP_NONE;
+    if (br.x < bl.x) {
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (tl.y < bl.y) {
+        flip |= SDL_FLIP_VERTICAL;
+    }
+    SDL_Rect dst{left, top, width, height};
+    // Smooth when a tween scales the label; an unscaled copy is exact either way.
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    SDL_SetTextureColorMod(texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
+    SDL_SetTextureAlphaMod(texture, ToByte(c.a));
+    SDL_RenderCopyEx(renderer, texture, nullptr, &dst, 0.0, nullptr,
+                     static_cast<SDL_RendererFlip>(flip));
+}
+
+const Sprite& TextRenderer::Rendered(const Text& text, float scaleFactor) {
+    float wrapWidth = 0.0f;
+    if (const RectTransform* rt = text.rectTransform(); rt != nullptr && text.wrap()) {
+        wrapWidth = std::max(1.0f, std::round(rt->rect().width * scaleFactor));
+    }
+    auto it = _entries.find(&text);
+    if (it != _entries.end() && !it->second.alive.expired() &&
+        it->second.revision == text.revision() && it->second.scale == scaleFactor &&
+        it->second.wrapWidth == wrapWidth) {
+        return it->second.sprite;
+    }
+    // Rendering is rare next to drawing, so it pays for sweeping out destroyed labels.
+    DropDestroyed();
+    Entry& entry = _entries[&text];
+    entry.alive = text.aliveToken();
+    entry.revision = text.revision();
+    entry.scale = scaleFactor;
+    entry.wrapWidth = wrapWidth;
+    entry.sprite = Render(text, scaleFactor, wrapWidth);
+    return entry.sprite;
+}
+
+Sprite TextRenderer::Render(const Text& text, float scaleFactor, float wrapWidth) {
+    ++_renderCount;
+    RichText::Parse(text.text(), text.fontSize(), text.bold(), _runs);
+    _fonts.Trim();
+    float alignX = static_cast<float>(static_cast<int>(text.alignment()) % 3) * 0.5f;
+    _layout.Build(text.text(), _runs, scaleFactor, wrapWidth, alignX, _fonts);
+    int w = std::min(_layout.width(), MaxTextureSide);
+    int h = std::min(_layout.height(), MaxTextureSide);
+    if (w <= 0 || h <= 0) {
+        return nullptr;
+    }
+    auto data = std::make_shared<SpriteData>();
+    data->name = "text of " + text.gameObject()->name();
+    data->width = w;
+    data->height = h;
+    data->pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
+    data->pixelsPerUnit = scaleFactor;
+    for (const TextPiece& piece : _layout.pieces()) {
+        _scratch.assign(text.text(), piece.begin, piece.length);
+        SDL_Surface* glyphs =
+            TTF_RenderUTF8_Blended(piece.face, _scratch.c_str(), SDL_Color{255, 255, 255, 255});
+        if (glyphs == nullptr) {
+            continue;
+        }
+        if (glyphs->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            SDL_Surface* converted = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(glyphs);
+            glyphs = converted;
+            if (glyphs == nullptr) {
+                continue;
+            }
+        }
+        SDL_LockSurface(glyphs);
+        Blend(*data, *glyphs, piece.x, piece.y, _runs[static_cast<size_t>(piece.run)].color);
+        SDL_UnlockSurface(glyphs);
+        SDL_FreeSurface(glyphs);
+    }
+    return data;
+}
+
+void TextRenderer::DropDestroyed() {
+    for (auto it = _entries.begin(); it != _entries.end();) {
+        it = it->second.alive.expired() ? _entries.erase(it) : std::next(it);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,64 @@
+// Draws engine::Text labels. A label's rich text is laid out and rasterised at its final pixel
+// size (font size times the root canvas's scale factor) into pixels kept per label; they are
+// made again only when the label's revision, that scale factor or its wrap width change, so an
+// unchanged label draws without allocating. The pixels of destroyed labels are let go.
+#pragma once
+
+#include "engine/render/FontCache.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextLayout.h"
+#include "engine/ui/RichText.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class Text;
+class TextureCache;
+
+class TextRenderer {
+public:
+    static TextRenderer& Instance();
+
+    // Draws the label into the renderer's current target, screenHeight pixels high; textures
+    // holds the uploaded copies. Nothing is drawn for an empty or fully faded label.
+    void Draw(SDL_Renderer* renderer, TextureCache& textures, const Text& text, int screenHeight);
+    // The label's pixels at scaleFactor screen pixels per canvas unit, rendered first when
+    // anything changed; nullptr when it shows nothing (no text, no font).
+    const Sprite& Rendered(const Text& text, float scaleFactor);
+    // Screen pixels per canvas unit of the root canvas above the label; 1 without one.
+    static float ScaleFactorOf(const Text& text);
+
+    FontCache& fonts() { return _fonts; }
+    // Labels rasterised so far, over the program's life.
+    uint64_t renderCount() const { return _renderCount; }
+    size_t cachedLabels() const { return _entries.size(); }
+    // Forgets every label's pixels.
+    void Clear() { _entries.clear(); }
+
+private:
+    struct Entry {
+        std::weak_ptr<int> alive; // the label's token: a new label may reuse the address
+        uint64_t revision = 0;
+        float scale = 0.0f;
+        float wrapWidth = 0.0f; // pixels; 0 when the label does not wrap
+        Sprite sprite;
+    };
+
+    Sprite Render(const Text& text, float scaleFactor, float wrapWidth);
+    void DropDestroyed();
+
+    FontCache _fonts;
+    TextLayout _layout;
+    std::vector<RichTextRun> _runs;
+    std::string _scratch;
+    std::unordered_map<const Text*, Entry> _entries;
+    uint64_t _renderCount = 0;
+};
+
+} // namespace engine
