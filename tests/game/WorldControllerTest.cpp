@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/DataError.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/Text.h"
 #include "fixtures/EngineFixture.h"
@@ -354,4 +355,22 @@ TEST_F(WorldControllerTest, DebugRoomIsUsedOnlyInTheEditor) {
         EXPECT_EQ(moved->CurrentRoomType(), c.requested);
     }
     engine::Application::SetPlatform(engine::RuntimePlatform::WindowsEditor);
+}
+
+TEST(WorldControllerScene, ARingOfFewerThanThreeRoomsStopsTheSceneNamingTheField) {
+    engine::Loop::Reset();
+    const auto scene = nlohmann::json::parse(R"({"objects": [
+        {"name": "R0", "components": [{"type": "Room"}]},
+        {"name": "R1", "components": [{"type": "Room"}]},
+        {"name": "World", "components": [{"type": "WorldController", "_roomList": ["R0", "R1"]}]}
+    ]})");
+    try {
+        engine::SceneFile::Build(scene, "data/scene/Game.json");
+        ADD_FAILURE() << "a two-room ring loaded";
+    } catch (const engine::DataError& e) {
+        EXPECT_EQ(e.file(), "data/scene/Game.json");
+        EXPECT_NE(e.key().find("(World).components[0]._roomList"), std::string::npos) << e.key();
+    }
+    EXPECT_TRUE(engine::ObjectStore::Roots().empty());
+    engine::Loop::Reset();
 }

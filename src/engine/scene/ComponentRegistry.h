@@ -187,6 +187,9 @@ public:
         std::function<std::unique_ptr<Component>(const Component&)> clone;
         std::map<std::string, Field> fields;
         std::map<std::string, std::function<void(Component&)>> entryPoints;
+        // Rules over several fields, checked once a scene file has set them: each returns the
+        // key and the problem, or an empty key when the component is fine.
+        std::vector<std::function<std::pair<std::string, std::string>(const Component&)>> checks;
     };
 
     template <class T> static bool Register(const char* name);
@@ -215,6 +218,15 @@ public:
             [member](Component& c, const ObjectMap& map) {
                 FieldIO<F>::Remap(static_cast<T&>(c).*member, map);
             }};
+        return *this;
+    }
+    // A rule a scene file must meet; check returns the problem, empty when fine.
+    TypeBuilder& Check(const char* field, std::function<std::string(const T&)> check) {
+        _type.checks.push_back(
+            [field, check](const Component& c) -> std::pair<std::string, std::string> {
+                std::string problem = check(static_cast<const T&>(c));
+                return {problem.empty() ? std::string() : std::string(field), problem};
+            });
         return *this;
     }
     TypeBuilder& EntryPoint(const char* name, void (T::*fn)()) {

@@ -208,6 +208,12 @@ GameObject* BuildObject(const nlohmann::json& o, Transform* parent, LoadContext&
                 }
                 type->fields.at(f.key()).read(*component, f.value(), ctx);
             }
+            for (const auto& check : type->checks) {
+                auto [field, problem] = check(*component);
+                if (!field.empty()) {
+                    throw DataError(ctx.file, ck + "." + field, problem);
+                }
+            }
             go->Attach(std::move(component), typeName);
         }
     }

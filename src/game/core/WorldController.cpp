@@ -81,11 +81,6 @@ void WorldController::Awake() {
     if (!engine::Application::isEditor()) {
         _debugging = false;
     }
-    // With fewer rooms the stream would move the room the character is in.
-    if (_roomList.size() < MinimumRoomCount) {
-        Debug::LogError("WorldController - the room ring needs at least " +
-                        std::to_string(MinimumRoomCount) + " rooms");
-    }
     engine::RunReport::SetProvider("world", [] {
         const WorldController* world = Instance();
         if (world == nullptr) {
@@ -607,6 +602,14 @@ void engine::ComponentRegistration<WorldController>::Describe(TypeBuilder<WorldC
         .Field("_shopInputBlockerObject", &WorldController::_shopInputBlockerObject)
         .Field("_darknessOverlaySprite", &WorldController::_darknessOverlaySprite)
         .Field("_roomList", &WorldController::_roomList)
+        // With fewer rooms the stream would move the room the character is in.
+        .Check("_roomList",
+               [](const WorldController& w) {
+                   return w._roomList.size() < WorldController::MinimumRoomCount
+                              ? "the ring needs at least " +
+                                    std::to_string(WorldController::MinimumRoomCount) + " rooms"
+                              : std::string();
+               })
         .Field("_levelCounterText", &WorldController::_levelCounterText)
         .Field("_levelProgressBar", &WorldController::_levelProgressBar)
         .Field("_levelNameText", &WorldController::_levelNameText)
