@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 namespace {
 
@@ -109,6 +110,10 @@ int main(int argc, char** argv) {
         }
         engine::Loop::RunFrame(dt);
         ++frame;
+        // The game's frame-rate cap, on top of the display's vertical sync.
+        if (int cap = engine::Application::targetFrameRate(); !cl.headless && cap > 0) {
+            std::this_thread::sleep_until(last + std::chrono::duration<double>(1.0 / cap));
+        }
         if (!cl.screenshot.empty() && frame == cl.atFrame &&
             !engine::Display::SaveScreenshot(cl.screenshot)) {
             exitCode = 1;
