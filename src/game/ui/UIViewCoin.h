@@ -1,32 +1,30 @@
-// The coin counter on screen: shows the save record's coins and counts smoothly from the number
-// shown to the new value whenever the game controller changes them.
+// The coin counter on screen: shows the save record's coin and counts smoothly from the
+// number shown to the new value whenever the game controller changes it.
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/task/Task.h"
-#include "engine/ui/Text.h"
+#include "game/ui/UIViewCounter.h"
 
 #include <cstdint>
 
-class UIViewCoin : public engine::Component {
+class UIViewCoin : public UIViewCounter {
     DEEPSHOT_REFLECT(UIViewCoin);
 
 public:
-    // Shows the record's coins at once.
-    void Start() override;
-    // Hiding the counter cuts a count short: it shows the record at once.
-    void OnDisable() override;
-
-    // Counts from the number shown to the record's coins over duration seconds of game time
+    // Counts from the number shown to the record's coin over duration seconds of game time
     // (0 or less: at once). The first value is shown within this call.
-    void UpdateCoinText(float duration);
+    void UpdateCoinText(float duration) { UpdateText(duration); }
+
+protected:
+    bool RecordValue(int32_t& value) const override;
+    engine::Text* Label() const override { return _coinText.get(); }
+    int32_t& ShownAmount() override { return _coinAmount; }
+    engine::TaskHandle& AnimationTask() override { return _animationTask; }
 
 private:
-    engine::Task CoinCountToTarget(int32_t targetAmount, float duration);
-    void Show(int32_t amount);
-    // The record's coins; false without a save controller.
-    static bool RecordCoin(int32_t& coin);
+    engine::Task CoinCountToTarget(int32_t targetAmount, float duration) {
+        return CountToTarget(targetAmount, duration);
+    }
 
     engine::Ref<engine::Text> _coinText;
     engine::TaskHandle _animationTask;
