@@ -22,10 +22,6 @@ protected:
     engine::TaskHandle& AnimationTask() override { return _animationTask; }
 
 private:
-    engine::Task CoinCountToTarget(int32_t targetAmount, float duration) {
-        return CountToTarget(targetAmount, duration);
-    }
-
     engine::Ref<engine::Text> _coinText;
     engine::TaskHandle _animationTask;
     int32_t _coinAmount = 0;

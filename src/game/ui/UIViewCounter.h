@@ -19,6 +19,8 @@ protected:
     // Counts from the number shown to the record's value over duration seconds of game time
     // (0 or less: at once). The first value is shown within this call.
     void UpdateText(float duration);
+    // The count task (the coin counter's CoinCountToTarget, the score counter's
+    // ScoreCountToTarget).
     engine::Task CountToTarget(int32_t targetAmount, float duration);
 
     // The counted value of the save record; false without a save controller.
