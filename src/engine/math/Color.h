@@ -1,6 +1,8 @@
 // RGBA colour of four 32-bit floats, each 0 to 1.
 #pragma once
 
+#include <string_view>
+
 namespace engine {
 
 struct Color {
@@ -22,6 +24,10 @@ struct Color {
     static constexpr Color white() { return {1, 1, 1, 1}; }
     static constexpr Color black() { return {0, 0, 0, 1}; }
     static constexpr Color clear() { return {0, 0, 0, 0}; }
+
+    // Reads "RRGGBB" (opaque) or "RRGGBBAA", with or without a leading '#', digits of either
+    // case; false (out untouched) for anything else.
+    static bool FromHex(std::string_view hex, Color& out);
 };
 
 } // namespace engine

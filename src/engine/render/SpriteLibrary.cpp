@@ -1,12 +1,14 @@
 // Sprite loading (text pixel art or PNG) and the name cache.
 #include "engine/render/SpriteLibrary.h"
 
+#include "engine/math/Color.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/DataError.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -25,26 +27,18 @@ std::string Base(const std::string& name) {
     return Application::dataPath() + "/sprites/" + name;
 }
 
-bool ParseHexColour(std::string s, uint32_t& out) {
+// A palette colour: "transparent", #RRGGBB or #RRGGBBAA, packed as 0xRRGGBBAA.
+bool ParseHexColour(const std::string& s, uint32_t& out) {
     if (s == "transparent") {
         out = 0;
         return true;
     }
-    if (!s.empty() && s[0] == '#') {
-        s.erase(0, 1);
-    }
-    if (s.size() != 6 && s.size() != 8) {
+    Color c;
+    if (!Color::FromHex(s, c)) {
         return false;
     }
-    for (char c : s) {
-        if (std::isxdigit(static_cast<unsigned char>(c)) == 0) {
-            return false;
-        }
-    }
-    if (s.size() == 6) {
-        s += "FF";
-    }
-    out = static_cast<uint32_t>(std::stoul(s, nullptr, 16));
+    auto byte = [](float v) { return static_cast<uint32_t>(std::lround(v * 255.0f)); };
+    out = byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a);
     return true;
 }
 

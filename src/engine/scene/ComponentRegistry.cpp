@@ -122,17 +122,9 @@ void FieldIO<Vector3>::Read(const nlohmann::json& j, Vector3& out, LoadContext& 
 
 void FieldIO<Color>::Read(const nlohmann::json& j, Color& out, LoadContext& ctx) {
     if (j.is_string()) {
-        std::string s = j.get<std::string>();
-        if (!s.empty() && s[0] == '#') {
-            s.erase(0, 1);
-        }
-        bool hex = (s.size() == 6 || s.size() == 8) &&
-                   std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(c) != 0; });
-        if (!hex) {
+        if (!Color::FromHex(j.get<std::string>(), out)) {
             ctx.Fail("expected a colour as #RRGGBB or #RRGGBBAA");
         }
-        auto byte = [&s](size_t i) { return std::stoi(s.substr(i, 2), nullptr, 16) / 255.0f; };
-        out = {byte(0), byte(2), byte(4), s.size() == 8 ? byte(6) : 1.0f};
         return;
     }
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) {

@@ -31,37 +31,6 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-// "RRGGBB" (opaque) or "RRGGBBAA".
-bool ParseHexColor(std::string_view hex, Color& out) {
-    if (hex.size() != 6 && hex.size() != 8) {
-        return false;
-    }
-    float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    for (size_t i = 0; i < hex.size(); i += 2) {
-        int hi = HexDigit(hex[i]);
-        int lo = HexDigit(hex[i + 1]);
-        if (hi < 0 || lo < 0) {
-            return false;
-        }
-        channels[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    out = {channels[0], channels[1], channels[2], channels[3]};
-    return true;
-}
-
 // "70%" is a share of the label's size; "4.5" is canvas units. Digits with at most one point.
 bool ParseSize(std::string_view value, float labelSize, float& out) {
     bool percent = !value.empty() && value.back() == '%';
@@ -96,11 +65,11 @@ bool ParseSize(std::string_view value, float labelSize, float& out) {
 Tag Recognise(std::string_view body, float labelSize) {
     Tag tag;
     if (!body.empty() && body.front() == '#') {
-        if (ParseHexColor(body.substr(1), tag.color)) {
+        if (Color::FromHex(body.substr(1), tag.color)) {
             tag.kind = TagKind::PushColor;
         }
     } else if (body.size() > 7 && EqualsIgnoreCase(body.substr(0, 7), "color=#")) {
-        if (ParseHexColor(body.substr(7), tag.color)) {
+        if (Color::FromHex(body.substr(7), tag.color)) {
             tag.kind = TagKind::PushColor;
         }
     } else if (body.size() > 5 && EqualsIgnoreCase(body.substr(0, 5), "size=")) {

@@ -43,37 +43,23 @@ engine::Color ColorExtension::RGBToColor(int red, int green, int blue, float alp
 
 engine::Color ColorExtension::HexToColor(std::string_view hex) {
     static constexpr engine::Color Invalid{0.0f, 0.0f, 0.0f, 0.0f};
+    if (engine::Color full; engine::Color::FromHex(hex, full)) {
+        return full;
+    }
     if (!hex.empty() && hex.front() == '#') {
         hex.remove_prefix(1);
     }
-    size_t channels = 0;
-    size_t digitsPerChannel = 0;
-    switch (hex.size()) {
-    case 3:
-    case 4:
-        channels = hex.size();
-        digitsPerChannel = 1;
-        break;
-    case 6:
-    case 8:
-        channels = hex.size() / 2;
-        digitsPerChannel = 2;
-        break;
-    default:
+    // The short forms of CSS: one digit a channel, standing for itself repeated ("F" is "FF").
+    if (hex.size() != 3 && hex.size() != 4) {
         return Invalid;
     }
     std::array<int, 4> bytes{0, 0, 0, 255};
-    for (size_t i = 0; i < channels; ++i) {
-        int value = 0;
-        for (size_t d = 0; d < digitsPerChannel; ++d) {
-            int digit = HexDigit(hex[i * digitsPerChannel + d]);
-            if (digit < 0) {
-                return Invalid;
-            }
-            value = value * 16 + digit;
+    for (size_t i = 0; i < hex.size(); ++i) {
+        int digit = HexDigit(hex[i]);
+        if (digit < 0) {
+            return Invalid;
         }
-        // A short-form digit stands for itself repeated: "F" is "FF".
-        bytes[i] = digitsPerChannel == 1 ? value * 17 : value;
+        bytes[i] = digit * 17;
     }
     return {bytes[0] / 255.0f, bytes[1] / 255.0f, bytes[2] / 255.0f, bytes[3] / 255.0f};
 }
