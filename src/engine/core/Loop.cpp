@@ -15,6 +15,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/task/TaskScheduler.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/web/WebRequestManager.h"
 
 namespace engine {
@@ -42,6 +43,8 @@ FrameHooks& Loop::hooks() {
 void Loop::RunFrame(double unscaledDelta) {
     Time::BeginFrame(unscaledDelta);
     Call(H().pollInput);
+    Input::Poll();
+    EventSystem::Process();
     ObjectStore::RunPendingStarts();
     for (int steps = Time::TakeFixedSteps(); steps > 0; --steps) {
         Time::BeginFixedStep();
@@ -77,6 +80,7 @@ void Loop::Reset() {
     SpriteLibrary::Clear();
     Device::Reset();
     Input::Reset();
+    EventSystem::Reset();
     RunReport::Reset();
     H() = FrameHooks{};
 }

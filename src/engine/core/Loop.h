@@ -1,7 +1,10 @@
 // The frame loop: the one place where the order of a frame and the lifecycle are fixed.
 //
 // Frame order (RunFrame):
-//   1. input is polled                        (platform hook)
+//   1. input: the platform hook, then Input::Poll turns the events queued since the last
+//      frame (SDL, scripts) into this frame's touches, buttons and keys; then the EventSystem
+//      routes pointer events to the UI (click handlers run before Update; what they create
+//      starts in step 2)
 //   2. pending Starts
 //   3. fixed steps due: FixedUpdate, physics step, contact dispatch (per step)
 //   4. pending Starts (components created in step 3)

@@ -2,6 +2,7 @@
 // shown, so the last frame stays readable after it was presented.
 #include "engine/render/Display.h"
 
+#include "engine/input/SdlInput.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 
@@ -135,12 +136,25 @@ bool Display::PollEvents() {
     if (D().window == nullptr) {
         return true;
     }
+    // Mouse positions come in window points; the input module wants drawn pixels.
+    int ww = 0;
+    int wh = 0;
+    int ow = 0;
+    int oh = 0;
+    SDL_GetWindowSize(D().window, &ww, &wh);
+    if (SDL_GetRendererOutputSize(D().renderer, &ow, &oh) != 0) {
+        ow = ww;
+        oh = wh;
+    }
+    Vector2 windowSize{static_cast<float>(ww), static_cast<float>(wh)};
+    Vector2 outputSize{static_cast<float>(ow), static_cast<float>(oh)};
     SDL_Event e;
     bool keepGoing = true;
     while (SDL_PollEvent(&e) != 0) {
         if (e.type == SDL_QUIT) {
             keepGoing = false;
         }
+        SdlInput::HandleEvent(e, windowSize, outputSize);
     }
     return keepGoing;
 }

@@ -1,0 +1,316 @@
+// Input state and the per-poll edge rule described in Input.h.
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+constexpr int MouseButtons = 3;
+constexpr size_t KeyCount = EnumCount<KeyCode>();
+
+struct TrackedTouch {
+    Touch touch;
+    bool reported = true; // false for fingers that multi-touch-off ignores
+    bool edge = false;    // began or ended in this poll
+};
+
+struct InputState {
+    bool multiTouch = true;
+    std::vector<InputEvent> queue;
+    std::vector<TrackedTouch> touches;
+    std::vector<Touch> reported;
+    std::array<bool, MouseButtons> mouseHeld{};
+    std::array<bool, MouseButtons> mouseDown{};
+    std::array<bool, MouseButtons> mouseUp{};
+    bool mouseEdge = false;
+    bool mousePresent = false;
+    Vector2 mousePosition;
+    std::array<bool, KeyCount> keyHeld{};
+    std::array<bool, KeyCount> keyDown{};
+    std::array<bool, KeyCount> keyUp{};
+    std::array<bool, KeyCount> keyEdge{};
+    bool anyEdge = false;
+
+    InputState() {
+        queue.reserve(64);
+        touches.reserve(10);
+        reported.reserve(10);
+    }
+};
+
+InputState& S() {
+    static InputState state;
+    return state;
+}
+
+bool Ended(TouchPhase p) {
+    return p == TouchPhase::Ended || p == TouchPhase::Canceled;
+}
+
+TrackedTouch* FindTouch(int id) {
+    for (TrackedTouch& t : S().touches) {
+        if (t.touch.fingerId == id) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+void MoveTouch(TrackedTouch& t, Vector2 to) {
+    if (to == t.touch.position) {
+        return;
+    }
+    t.touch.deltaPosition += to - t.touch.position;
+    t.touch.position = to;
+    if (t.touch.phase == TouchPhase::Stationary) {
+        t.touch.phase = TouchPhase::Moved;
+    }
+}
+
+bool FingerDown(const InputEvent& e) {
+    auto& s = S();
+    if (TrackedTouch* t = FindTouch(e.id)) {
+        if (t->edge) {
+            return false;
+        }
+        MoveTouch(*t, e.position); // a repeated down of a live finger is only a move
+        return true;
+    }
+    bool reported = true;
+    if (!s.multiTouch) {
+        for (const TrackedTouch& other : s.touches) {
+            if (other.reported) {
+                // The first touch lifted in this poll: this one may be the next first touch.
+                if (Ended(other.touch.phase)) {
+                    return false;
+                }
+                reported = false;
+            }
+        }
+    }
+    s.touches.push_back({{e.id, e.position, {}, TouchPhase::Began}, reported, true});
+    s.anyEdge = true;
+    return true;
+}
+
+bool FingerLift(const InputEvent& e, TouchPhase phase) {
+    TrackedTouch* t = FindTouch(e.id);
+    if (t == nullptr) {
+        return true;
+    }
+    if (t->edge) {
+        return false;
+    }
+    MoveTouch(*t, e.position);
+    t->touch.phase = phase;
+    t->edge = true;
+    S().anyEdge = true;
+    return true;
+}
+
+bool MouseButton(const InputEvent& e, bool down) {
+    auto& s = S();
+    if (e.id < 0 || e.id >= MouseButtons) {
+        return true;
+    }
+    auto b = static_cast<size_t>(e.id);
+    if (s.mouseHeld[b] == down) {
+        return true;
+    }
+    if (s.mouseEdge) {
+        return false;
+    }
+    s.mousePosition = e.position;
+    s.mousePresent = true;
+    s.mouseHeld[b] = down;
+    (down ? s.mouseDown : s.mouseUp)[b] = true;
+    s.mouseEdge = true;
+    s.anyEdge = true;
+    return true;
+}
+
+bool Key(const InputEvent& e, bool down) {
+    auto& s = S();
+    auto k = static_cast<size_t>(e.key);
+    if (e.key == KeyCode::None || k >= KeyCount || s.keyHeld[k] == down) {
+        return true;
+    }
+    if (s.keyEdge[k]) {
+        return false;
+    }
+    s.keyHeld[k] = down;
+    (down ? s.keyDown : s.keyUp)[k] = true;
+    s.keyEdge[k] = true;
+    s.anyEdge = true;
+    return true;
+}
+
+bool FocusLost() {
+    auto& s = S();
+    if (s.anyEdge) {
+        return false;
+    }
+    for (TrackedTouch& t : s.touches) {
+        t.touch.phase = TouchPhase::Canceled;
+        t.edge = true;
+    }
+    for (size_t b = 0; b < MouseButtons; ++b) {
+        s.mouseUp[b] = s.mouseHeld[b];
+        s.mouseHeld[b] = false;
+    }
+    for (size_t k = 0; k < KeyCount; ++k) {
+        s.keyUp[k] = s.keyHeld[k];
+        s.keyEdge[k] = s.keyHeld[k];
+        s.keyHeld[k] = false;
+    }
+    s.mouseEdge = true;
+    s.anyEdge = true;
+    return true;
+}
+
+// False when the event must wait for the next poll.
+bool Apply(const InputEvent& e) {
+    auto& s = S();
+    using K = InputEvent::Kind;
+    switch (e.kind) {
+    case K::FingerDown:
+        return FingerDown(e);
+    case K::FingerMove: {
+        TrackedTouch* t = FindTouch(e.id);
+        if (t == nullptr) {
+            return true;
+        }
+        if (t->edge) {
+            return false;
+        }
+        MoveTouch(*t, e.position);
+        return true;
+    }
+    case K::FingerUp:
+        return FingerLift(e, TouchPhase::Ended);
+    case K::FingerCancel:
+        return FingerLift(e, TouchPhase::Canceled);
+    case K::MouseMove:
+        if (s.mouseEdge) {
+            return false;
+        }
+        s.mousePosition = e.position;
+        s.mousePresent = true;
+        return true;
+    case K::MouseDown:
+        return MouseButton(e, true);
+    case K::MouseUp:
+        return MouseButton(e, false);
+    case K::KeyDown:
+        return Key(e, true);
+    case K::KeyUp:
+        return Key(e, false);
+    case K::FocusLost:
+        return FocusLost();
+    }
+    return true;
+}
+
+} // namespace
+
+bool Input::multiTouchEnabled() {
+    return S().multiTouch;
+}
+
+void Input::set_multiTouchEnabled(bool enabled) {
+    S().multiTouch = enabled;
+}
+
+int Input::touchCount() {
+    return static_cast<int>(S().reported.size());
+}
+
+const Touch& Input::GetTouch(int index) {
+    static const Touch none;
+    const auto& r = S().reported;
+    return index >= 0 && static_cast<size_t>(index) < r.size() ? r[static_cast<size_t>(index)]
+                                                               : none;
+}
+
+bool Input::GetMouseButton(int button) {
+    return button >= 0 && button < MouseButtons && S().mouseHeld[static_cast<size_t>(button)];
+}
+
+bool Input::GetMouseButtonDown(int button) {
+    return button >= 0 && button < MouseButtons && S().mouseDown[static_cast<size_t>(button)];
+}
+
+bool Input::GetMouseButtonUp(int button) {
+    return button >= 0 && button < MouseButtons && S().mouseUp[static_cast<size_t>(button)];
+}
+
+Vector3 Input::mousePosition() {
+    return {S().mousePosition.x, S().mousePosition.y, 0.0f};
+}
+
+bool Input::mousePresent() {
+    return S().mousePresent;
+}
+
+bool Input::GetKey(KeyCode key) {
+    auto k = static_cast<size_t>(key);
+    return k < KeyCount && S().keyHeld[k];
+}
+
+bool Input::GetKeyDown(KeyCode key) {
+    auto k = static_cast<size_t>(key);
+    return k < KeyCount && S().keyDown[k];
+}
+
+bool Input::GetKeyUp(KeyCode key) {
+    auto k = static_cast<size_t>(key);
+    return k < KeyCount && S().keyUp[k];
+}
+
+void Input::QueueEvent(const InputEvent& event) {
+    S().queue.push_back(event);
+}
+
+size_t Input::queuedEventCount() {
+    return S().queue.size();
+}
+
+void Input::Poll() {
+    auto& s = S();
+    std::erase_if(s.touches, [](const TrackedTouch& t) { return Ended(t.touch.phase); });
+    for (TrackedTouch& t : s.touches) {
+        t.touch.phase = TouchPhase::Stationary;
+        t.touch.deltaPosition = {};
+        t.edge = false;
+    }
+    s.mouseDown.fill(false);
+    s.mouseUp.fill(false);
+    s.mouseEdge = false;
+    s.keyDown.fill(false);
+    s.keyUp.fill(false);
+    s.keyEdge.fill(false);
+    s.anyEdge = false;
+
+    size_t used = 0;
+    while (used < s.queue.size() && Apply(s.queue[used])) {
+        ++used;
+    }
+    s.queue.erase(s.queue.begin(), s.queue.begin() + static_cast<std::ptrdiff_t>(used));
+
+    s.reported.clear();
+    for (const TrackedTouch& t : s.touches) {
+        if (t.reported && (s.multiTouch || s.reported.empty())) {
+            s.reported.push_back(t.touch);
+        }
+    }
+}
+
+void Input::Reset() {
+    S() = InputState{};
+}
+
+} // namespace engine

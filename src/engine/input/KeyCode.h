@@ -1,0 +1,18 @@
+// The keys the game reads. Escape is the back key (Android's back button maps onto it too).
+#pragma once
+
+#include "engine/core/EnumNames.h"
+
+#include <cstdint>
+
+namespace engine {
+
+enum class KeyCode : int32_t { None, Escape, Space, LeftArrow, RightArrow, A, D, Return };
+
+} // namespace engine
+
+DEEPSHOT_ENUM_NAMES(engine::KeyCode, {engine::KeyCode::None, "None"},
+                    {engine::KeyCode::Escape, "Escape"}, {engine::KeyCode::Space, "Space"},
+                    {engine::KeyCode::LeftArrow, "LeftArrow"},
+                    {engine::KeyCode::RightArrow, "RightArrow"}, {engine::KeyCode::A, "A"},
+                    {engine::KeyCode::D, "D"}, {engine::KeyCode::Return, "Return"});

@@ -1,0 +1,151 @@
+// SDL event translation and the mapping of SDL finger ids to small, reused finger ids.
+#include "engine/input/SdlInput.h"
+
+#include "engine/input/Input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+std::vector<std::pair<SDL_FingerID, int>>& Fingers() {
+    static std::vector<std::pair<SDL_FingerID, int>> fingers;
+    return fingers;
+}
+
+// The small id of a known SDL finger, or -1.
+int FindFinger(SDL_FingerID sdlId) {
+    for (const auto& [sdl, id] : Fingers()) {
+        if (sdl == sdlId) {
+            return id;
+        }
+    }
+    return -1;
+}
+
+// A new finger takes the lowest id not in use.
+int AddFinger(SDL_FingerID sdlId) {
+    auto& fingers = Fingers();
+    int id = 0;
+    while (std::any_of(fingers.begin(), fingers.end(),
+                       [id](const auto& f) { return f.second == id; })) {
+        ++id;
+    }
+    fingers.emplace_back(sdlId, id);
+    return id;
+}
+
+void ReleaseFinger(SDL_FingerID sdlId) {
+    std::erase_if(Fingers(), [sdlId](const auto& f) { return f.first == sdlId; });
+}
+
+KeyCode KeyFor(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        return KeyCode::Escape;
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_LEFT:
+        return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+        return KeyCode::RightArrow;
+    case SDLK_a:
+        return KeyCode::A;
+    case SDLK_d:
+        return KeyCode::D;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KeyCode::Return;
+    default:
+        return KeyCode::None;
+    }
+}
+
+int MouseButtonFor(Uint8 button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+void SdlInput::HandleEvent(const SDL_Event& e, Vector2 windowSize, Vector2 outputSize) {
+    using K = InputEvent::Kind;
+    Vector2 scale{windowSize.x > 0.0f ? outputSize.x / windowSize.x : 1.0f,
+                  windowSize.y > 0.0f ? outputSize.y / windowSize.y : 1.0f};
+    auto mouse = [scale](int x, int y) {
+        return Vector2{static_cast<float>(x) * scale.x, static_cast<float>(y) * scale.y};
+    };
+    switch (e.type) {
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
+            Input::QueueEvent({K::MouseMove, 0, KeyCode::None, mouse(e.motion.x, e.motion.y)});
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (int b = MouseButtonFor(e.button.button);
+            b >= 0 && e.button.which != SDL_TOUCH_MOUSEID) {
+            Input::QueueEvent({e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp, b,
+                               KeyCode::None, mouse(e.button.x, e.button.y)});
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) {
+            break;
+        }
+        // Finger positions are 0..1 of the window.
+        Vector2 p{e.tfinger.x * outputSize.x, e.tfinger.y * outputSize.y};
+        int id = FindFinger(e.tfinger.fingerId);
+        if (id < 0 && e.type == SDL_FINGERDOWN) {
+            id = AddFinger(e.tfinger.fingerId);
+        }
+        if (id < 0) {
+            break;
+        }
+        K kind = e.type == SDL_FINGERDOWN ? K::FingerDown
+                 : e.type == SDL_FINGERUP ? K::FingerUp
+                                          : K::FingerMove;
+        if (kind == K::FingerUp) {
+            ReleaseFinger(e.tfinger.fingerId);
+        }
+        Input::QueueEvent({kind, id, KeyCode::None, p});
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (KeyCode k = KeyFor(e.key.keysym.sym); k != KeyCode::None && e.key.repeat == 0) {
+            Input::QueueEvent({e.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp, 0, k, {}});
+        }
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            Fingers().clear();
+            Input::QueueEvent({K::FocusLost, 0, KeyCode::None, {}});
+        }
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        Fingers().clear();
+        Input::QueueEvent({K::FocusLost, 0, KeyCode::None, {}});
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,19 @@
+// The SDL input source: turns mouse, finger, keyboard and window events into InputEvents in
+// screen pixels. Mouse events made up from touches (and the reverse) are dropped, so each
+// device is seen once.
+#pragma once
+
+#include "engine/math/Vector2.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class SdlInput {
+public:
+    // windowSize is in window points (SDL's mouse units), outputSize in drawn pixels; on a
+    // high-DPI screen they differ and positions are scaled to pixels.
+    static void HandleEvent(const SDL_Event& event, Vector2 windowSize, Vector2 outputSize);
+};
+
+} // namespace engine

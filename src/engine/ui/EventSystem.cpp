@@ -1,0 +1,308 @@
+// Pointer routing: raycast, press, drag, release and click, after the rules in EventSystem.h.
+#include "engine/ui/EventSystem.h"
+
+#include "engine/core/ObjectStore.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventInterfaces.h"
+#include "engine/ui/Graphic.h"
+
+#include <cmath>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+constexpr float DefaultDragThreshold = 10.0f;
+
+struct EventState {
+    std::vector<PointerEventData> pointers;
+    std::vector<Canvas*> canvases;
+    float dragThreshold = DefaultDragThreshold;
+
+    EventState() {
+        pointers.reserve(11);
+        canvases.reserve(8);
+    }
+};
+
+EventState& S() {
+    static EventState state;
+    return state;
+}
+
+Vector3 ToCanvasWorld(Vector2 screen) {
+    return Canvas::ScreenToWorldPoint({screen.x, screen.y, 0.0f});
+}
+
+template <class I> bool CanHandle(const GameObject* o) {
+    for (const auto& c : o->components()) {
+        if (dynamic_cast<I*>(c.get()) != nullptr && !c->destroyQueued() &&
+            c->isActiveAndEnabled()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The hit object or the nearest parent with an active handler of I; nullptr when none.
+template <class I> GameObject* GetEventHandler(GameObject* start) {
+    for (GameObject* o = start; o != nullptr; o = o->parentObject()) {
+        if (CanHandle<I>(o)) {
+            return o;
+        }
+    }
+    return nullptr;
+}
+
+// Calls fn on every active handler of I on target, in component order. Indexes, not iterators:
+// a handler may add components.
+template <class I>
+void Execute(GameObject* target, PointerEventData& data, void (I::*fn)(PointerEventData&),
+             const char* hook) {
+    if (target == nullptr) {
+        return;
+    }
+    for (size_t i = 0; i < target->components().size(); ++i) {
+        Component* c = target->components()[i].get();
+        auto* handler = dynamic_cast<I*>(c);
+        if (handler == nullptr || c->destroyQueued() || !c->isActiveAndEnabled()) {
+            continue;
+        }
+        ObjectStore::Guard(*c, hook, [handler, fn, &data] { (handler->*fn)(data); });
+    }
+}
+
+// The target that answered, or nullptr.
+template <class I>
+GameObject* ExecuteHierarchy(GameObject* start, PointerEventData& data,
+                             void (I::*fn)(PointerEventData&), const char* hook) {
+    GameObject* target = GetEventHandler<I>(start);
+    Execute<I>(target, data, fn, hook);
+    return target;
+}
+
+bool Contains(const RectTransform& rt, Vector3 world) {
+    Rect r = rt.rect();
+    Vector3 bl = rt.TransformPoint({r.x, r.y, 0.0f});
+    Vector3 br = rt.TransformPoint({r.x + r.width, r.y, 0.0f});
+    Vector3 tl = rt.TransformPoint({r.x, r.y + r.height, 0.0f});
+    float ex = br.x - bl.x, ey = br.y - bl.y; // along the width
+    float fx = tl.x - bl.x, fy = tl.y - bl.y; // along the height
+    float det = ex * fy - ey * fx;
+    if (std::fabs(det) < 1e-6f) {
+        return false; // collapsed (a zero size or scale)
+    }
+    float dx = world.x - bl.x, dy = world.y - bl.y;
+    float u = (dx * fy - dy * fx) / det;
+    float v = (ex * dy - ey * dx) / det;
+    return u >= 0.0f && u <= 1.0f && v >= 0.0f && v <= 1.0f;
+}
+
+// Mirrors the renderer's walk: the last hit in drawing order wins.
+void RaycastTree(const Transform& t, Vector3 world, GameObject*& top) {
+    GameObject* go = t.gameObject();
+    if (!go->activeSelf() || go->destroyQueued()) {
+        return;
+    }
+    if (const Canvas* canvas = go->GetComponent<Canvas>();
+        canvas != nullptr && !canvas->enabled()) {
+        return;
+    }
+    for (const auto& component : go->components()) {
+        const auto* g = dynamic_cast<const Graphic*>(component.get());
+        if (g != nullptr && g->enabled() && !g->destroyQueued() && g->raycastTarget() &&
+            g->rectTransform() != nullptr && Contains(*g->rectTransform(), world)) {
+            top = go;
+        }
+    }
+    for (const Transform* child : t.children()) {
+        RaycastTree(*child, world, top);
+    }
+}
+
+PointerEventData& PointerFor(int id) {
+    for (PointerEventData& p : S().pointers) {
+        if (p.pointerId == id) {
+            return p;
+        }
+    }
+    PointerEventData& p = S().pointers.emplace_back();
+    p.pointerId = id;
+    return p;
+}
+
+void Release(PointerEventData& data) {
+    Execute<IPointerUpHandler>(data.pointerPress.get(), data, &IPointerUpHandler::OnPointerUp,
+                               "OnPointerUp");
+    GameObject* clickHandler = GetEventHandler<IPointerClickHandler>(data.pointerOver.get());
+    if (data.pointerPress && data.pointerPress.get() == clickHandler && data.eligibleForClick) {
+        Execute<IPointerClickHandler>(clickHandler, data, &IPointerClickHandler::OnPointerClick,
+                                      "OnPointerClick");
+    }
+    if (data.pointerDrag && data.dragging) {
+        Execute<IEndDragHandler>(data.pointerDrag.get(), data, &IEndDragHandler::OnEndDrag,
+                                 "OnEndDrag");
+    }
+    data.pointerPress.reset();
+    data.pointerPressRaycast.reset();
+    data.pointerDrag.reset();
+    data.dragging = false;
+    data.eligibleForClick = false;
+}
+
+void Press(PointerEventData& data) {
+    data.delta = {};
+    data.pressPosition = data.position;
+    data.eligibleForClick = true;
+    data.dragging = false;
+    data.useDragThreshold = true;
+    data.pointerPressRaycast = data.pointerOver;
+    GameObject* over = data.pointerOver.get();
+    GameObject* press = ExecuteHierarchy<IPointerDownHandler>(
+        over, data, &IPointerDownHandler::OnPointerDown, "OnPointerDown");
+    if (press == nullptr) {
+        press = GetEventHandler<IPointerClickHandler>(over);
+    }
+    data.pointerPress = press;
+    data.pointerDrag = GetEventHandler<IDragHandler>(over);
+    Execute<IInitializePotentialDragHandler>(
+        data.pointerDrag.get(), data, &IInitializePotentialDragHandler::OnInitializePotentialDrag,
+        "OnInitializePotentialDrag");
+}
+
+void Drag(PointerEventData& data) {
+    GameObject* drag = data.pointerDrag.get();
+    if (drag == nullptr || data.delta.sqrMagnitude() <= 0.0f) {
+        return;
+    }
+    float threshold = S().dragThreshold;
+    if (!data.dragging &&
+        (!data.useDragThreshold ||
+         (data.pressPosition - data.position).sqrMagnitude() >= threshold * threshold)) {
+        Execute<IBeginDragHandler>(drag, data, &IBeginDragHandler::OnBeginDrag, "OnBeginDrag");
+        data.dragging = true;
+    }
+    if (!data.dragging) {
+        return;
+    }
+    // A drag of another object (a scroll view under a button) takes the pointer from the press.
+    if (data.pointerPress.get() != drag) {
+        Execute<IPointerUpHandler>(data.pointerPress.get(), data, &IPointerUpHandler::OnPointerUp,
+                                   "OnPointerUp");
+        data.eligibleForClick = false;
+        data.pointerPress.reset();
+        data.pointerPressRaycast.reset();
+    }
+    Execute<IDragHandler>(drag, data, &IDragHandler::OnDrag, "OnDrag");
+}
+
+// Drag runs before the release so that the last move of a press is not lost.
+void ProcessPointer(PointerEventData& data, Vector2 position, bool pressed, bool released,
+                    bool fresh) {
+    data.delta = fresh ? Vector2{} : position - data.position;
+    data.position = position;
+    data.pointerOver = EventSystem::Raycast(position);
+    if (pressed) {
+        Press(data);
+    } else {
+        Drag(data);
+    }
+    if (released) {
+        Release(data);
+    }
+}
+
+} // namespace
+
+void EventSystem::Process() {
+    auto& s = S();
+    int touches = Input::touchCount();
+    // Pointers of fingers that are gone (lifted in an earlier frame) are forgotten.
+    std::erase_if(s.pointers, [touches](const PointerEventData& p) {
+        if (p.pointerId == PointerEventData::MousePointerId) {
+            return false;
+        }
+        for (int i = 0; i < touches; ++i) {
+            if (Input::GetTouch(i).fingerId == p.pointerId) {
+                return false;
+            }
+        }
+        return true;
+    });
+    if (touches > 0) {
+        for (int i = 0; i < touches; ++i) {
+            const Touch& t = Input::GetTouch(i);
+            bool fresh = pointer(t.fingerId) == nullptr;
+            PointerEventData& data = PointerFor(t.fingerId);
+            ProcessPointer(data, t.position, t.phase == TouchPhase::Began,
+                           t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled, fresh);
+        }
+        return;
+    }
+    if (Input::mousePresent()) {
+        bool fresh = pointer(PointerEventData::MousePointerId) == nullptr;
+        PointerEventData& data = PointerFor(PointerEventData::MousePointerId);
+        Vector3 m = Input::mousePosition();
+        ProcessPointer(data, {m.x, m.y}, Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0),
+                       fresh);
+    }
+}
+
+void EventSystem::Reset() {
+    S() = EventState{};
+}
+
+bool EventSystem::IsPointerOverUI() {
+    if (Input::touchCount() > 0) {
+        return IsPointerOverUI(Input::GetTouch(0).fingerId);
+    }
+    return IsPointerOverUI(PointerEventData::MousePointerId);
+}
+
+bool EventSystem::IsPointerOverUI(int pointerId) {
+    const PointerEventData* p = pointer(pointerId);
+    return p != nullptr && p->pointerOver;
+}
+
+const PointerEventData* EventSystem::pointer(int pointerId) {
+    for (const PointerEventData& p : S().pointers) {
+        if (p.pointerId == pointerId) {
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
+GameObject* EventSystem::Raycast(Vector2 screenPosition) {
+    auto& s = S();
+    Canvas::CollectRootCanvases(s.canvases);
+    Vector3 world = ToCanvasWorld(screenPosition);
+    GameObject* top = nullptr;
+    for (const Canvas* canvas : s.canvases) {
+        if (canvas->rectTransform() != nullptr) {
+            RaycastTree(*canvas->transform(), world, top);
+        }
+    }
+    return top;
+}
+
+float EventSystem::pixelDragThreshold() {
+    return S().dragThreshold;
+}
+
+void EventSystem::set_pixelDragThreshold(float pixels) {
+    S().dragThreshold = pixels < 0.0f ? 0.0f : pixels;
+}
+
+Vector2 EventSystem::ScreenToLocalPoint(const RectTransform& rect, Vector2 screenPosition) {
+    Vector3 local = rect.InverseTransformPoint(ToCanvasWorld(screenPosition));
+    return {local.x, local.y};
+}
+
+bool EventSystem::RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPosition) {
+    return Contains(rect, ToCanvasWorld(screenPosition));
+}
+
+} // namespace engine
