@@ -15,6 +15,7 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     app.add_option("--save-dir", saveDir, "persistent data folder");
     app.add_option("--data", dataDir, "data folder")->check(CLI::ExistingDirectory);
     app.add_flag("--report", report, "print a JSON summary on stdout at exit");
+    app.add_flag("--offline", offline, "act as if no network were reachable");
     app.add_option("--screenshot", screenshot, "save a PNG of the screen");
     app.add_option("--at-frame", atFrame, "frame at which --screenshot is taken");
     std::string window;

@@ -13,6 +13,7 @@ struct CommandLine {
     std::string saveDir;           // persistent data folder; SDL's pref path if empty
     std::string dataDir = "data";
     bool report = false;
+    bool offline = false;   // the network counts as unreachable
     std::string screenshot; // PNG written at frame atFrame
     int64_t atFrame = -1;
     int windowWidth = 540;

@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/RunReport.h"
 #include "engine/render/Display.h"
 #include "engine/scene/SceneManager.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     engine::Application::SetPersistentDataPath(saveDir);
     engine::Application::SetDataPath(cl.dataDir);
     engine::Application::SetOpenURLsForReal(!cl.headless);
+    engine::Device::SetForcedOffline(cl.offline);
     engine::Random::InitState(cl.seed.value_or(ClockSeed()));
 
     // Data errors stop the program here, with one message, before anything is shown.
