@@ -5,7 +5,9 @@ import json, sys
 ROOMS = 5
 PEAK = {'PlatformLedge': 5, 'PlatformFloating': 2, 'GameCoin': 3, 'EnemyBat': 2}
 ORDER = {'back': -20, 'wall': 0, 'platform': 5, 'spikes': 6, 'coin': 8, 'bat': 10,
-         'ceiling': 30, 'darkness': 100}
+         'bullet': 12, 'effect': 14, 'ceiling': 30, 'darkness': 100}
+BULLETS = 40  # the character's volleys and every shooting bat's shot in flight at once
+EFFECTS = {'EnemyExplosion': 4, 'Fireworks': 1}
 
 LEDGES = [  # name, sprite, colliders (size, offset); the origin is the middle of the top surface
     ('Anchored_4x3', 'LedgeAnchored4x3', [((4, 3), (0, -1.5))]),
@@ -90,8 +92,23 @@ templates = {"name": "Templates", "active": False, "children": [
         sprite("BatChaser", ORDER['bat']),
         {"type": "Rigidbody2D", "bodyType": "Dynamic", "gravityScale": 0, "freezeRotation": True},
         {"type": "CircleCollider2D", "radius": 0.35},
-        {"type": "CircleCollider2D", "isTrigger": True, "radius": 3.5}],
+        {"type": "CircleCollider2D", "isTrigger": True, "radius": 4.5}],
      "children": [{"name": "HitBox", "tag": "Enemy", "components": [box((1, 0.7), trigger=True)]}]},
+    {"name": "Bullet", "components": [
+        {"type": "Bullet"},
+        sprite("Bullet", ORDER['bullet']),
+        {"type": "Rigidbody2D", "bodyType": "Kinematic", "gravityScale": 0, "freezeRotation": True},
+        {"type": "CircleCollider2D", "isTrigger": True, "radius": 0.15}]},
+    {"name": "EnemyExplosion", "components": [
+        {"type": "ParticleSystem", "playOnAwake": False, "duration": 0.5, "maxParticles": 40,
+         "burstCount": 24, "startLifetime": [0.3, 0.6], "startSpeed": [2, 5], "startSize": [0.12, 0.25],
+         "endSize": 0.2, "startColor": "#FFD23FFF", "endColor": "#7A45B000", "radius": 0.2,
+         "drag": 2, "sortingOrder": ORDER['effect']}]},
+    {"name": "Fireworks", "components": [
+        {"type": "ParticleSystem", "playOnAwake": False, "duration": 1, "maxParticles": 80,
+         "burstCount": 60, "startLifetime": [0.8, 1.4], "startSpeed": [3, 7], "startSize": [0.1, 0.2],
+         "endSize": 0.3, "startColor": "#FFFFFFFF", "endColor": "#FF3B3B00", "gravityModifier": 0.5,
+         "drag": 1, "sortingOrder": ORDER['effect']}]},
 ]}
 
 rooms = {"name": "Rooms", "children": [
@@ -110,7 +127,11 @@ ceiling = {"name": "CaveCeiling", "position": [0, 10, 0],
 pools = {"name": "PoolController", "components": [{"type": "PoolController", "_poolDictionary": [
     {"Type": k, "ObjectTemplate": f"Shaft/Templates/{t}", "Amount": ROOMS * PEAK[k], "CanGrow": True}
     for k, t in (('PlatformLedge', 'Ledge'), ('PlatformFloating', 'Floating'),
-                 ('GameCoin', 'Coin'), ('EnemyBat', 'Bat'))]}]}
+                 ('GameCoin', 'Coin'), ('EnemyBat', 'Bat'))] + [
+    {"Type": "Bullet", "ObjectTemplate": "Shaft/Templates/Bullet", "Amount": BULLETS, "CanGrow": True}],
+    "_poolParticleDictionary": [
+    {"Type": k, "ObjectTemplate": f"Shaft/Templates/{k}", "Amount": n, "CanGrow": True}
+    for k, n in EFFECTS.items()]}]}
 
 camera = {"name": "Main Camera", "tag": "MainCamera", "position": [0, -2, -10],
           "components": [{"type": "Camera", "orthographicSize": 10, "backgroundColor": "#07050CFF"}],
@@ -135,7 +156,7 @@ def component(c, ind):
     lines, cur = [], " " * ind + "{ "
     for i, (k, x) in enumerate(c.items()):
         part = json.dumps(k) + ": " + one(x) + ("," if i < len(c) - 1 else " }")
-        if isinstance(x, list) and len(x) > 3 and len(cur) + len(part) > 100:
+        if isinstance(x, list) and x and (len(x) > 3 or isinstance(x[0], dict)) and len(cur) + len(part) > 100:
             if cur.strip() not in ("", "{"):
                 lines.append(cur.rstrip())
             lines.append(" " * (ind + 2) + json.dumps(k) + ": [")

@@ -1,23 +1,83 @@
-// The falling character as the world controller sees it: its current and lowest height and its
-// reaction to a change of run state. Stand-in; the body, input, gun and hearts come later.
+// The falling character: first tap, steering toward the pointer, the fall and its cap, the
+// ground check, the camera that follows it, depth and milestones, coins, and its gun, shield
+// and hearts. The world controller tells it of every state change before acting on it.
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteField.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/task/Task.h"
+#include "engine/tween/TweenHandle.h"
+#include "engine/ui/Text.h"
+#include "game/core/ShopItemData.h"
 #include "game/core/Singleton.h"
 #include "game/core/WorldController.h"
+#include "game/presentation/AudioController.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
 
 class PlayerController : public engine::Component, public Singleton<PlayerController> {
     DEEPSHOT_REFLECT(PlayerController);
 
 public:
-    // Singleton rule; the character's position becomes the start position of every run.
+    // Used for the gun and for the shield (the shield never uses CustomSubState).
+    enum class WeaponState : int32_t { Recharging, Ready, Active, CustomSubState };
+
+    static constexpr float BulletPoolDistance = 15.0f;
+    static constexpr float MaxReloadPositionX = 0.75f;
+    // Held-pointer reload runs this many times faster on ground.
+    static constexpr float HeldGroundedReloadMultiplier = 5.0f;
+    static constexpr float ShieldRechargeRate = 2.0f;
+    // The least hop a shot gives while standing on a ledge (units per second).
+    static constexpr float MinimumGroundKnockback = 10.0f;
+    static constexpr float MenuCameraRaise = 1.2f;
+    static constexpr float CameraPanSeconds = 0.5f;
+    static constexpr float PlatformLiftHeight = 15.0f;
+    static constexpr float PlatformLiftSeconds = 2.0f;
+    static constexpr float SteeringDeadZone = 0.25f;
+    static constexpr float FacingThreshold = 0.01f;
+    static constexpr float MilestoneSpacing = 50.0f;
+    static constexpr int32_t MilestoneScore = 25;
+    static constexpr float CoinFlightRate = 2.0f;
+    static constexpr float CoinArrivalDistance = -10.0f;
+    static constexpr int32_t BulletDamage = 2;
+    static constexpr engine::Color ReloadBarEmptyColor{1.0f, 0.0f, 0.0f, 1.0f};
+
+    // Singleton rule, start position, camera offset and the menu framing.
     void Awake() override;
-    // Follows the character's height while a run is played.
+    // Takes the body and the knob transforms.
+    void Start() override;
+    // The frame step (first tap, coins, camera, pointer, gun, steering, depth, milestones).
     void Update() override;
+    // Ground check, fall acceleration and no sideways drift.
+    void FixedUpdate() override;
+    // Hazards ("Death") and room coins ("Collect").
+    void OnTriggerEnter2D(engine::Collider2D* other) override;
+    // Any "Floor" contact grounds the character.
+    void OnCollisionEnter2D(const engine::Collision2D& collision) override;
 
     // Called before the world controller stores newGameState, so GameState is still the old one.
     void SetGameState(WorldController::GameStateType newGameState);
+    // true: a menu covers the shaft and the camera pans above it; false: back to the character.
+    void PanAwayFromGameplay(bool panAway);
+    // The shop opened from the HUD (true) or closed back to it (false).
+    void ToggleShop(bool setShopActive);
+    // The equipped gun's sprite only; its numbers are read at the next run start.
+    void EquipShopItem();
+    // Every accepted hit costs one heart whatever the damage; ignored while shielded or hurt.
+    void TakeDamage(int32_t damage);
 
     // The character's height this frame (world y).
     float CachedYPosition() const { return _cachedYPos; }
@@ -26,11 +86,148 @@ public:
         return _depthReachedThisRun + _depthReachedBeforeGameContinue;
     }
 
-private:
-    void ReturnToStart();
+    WeaponState GunState() const { return _gunState; }
+    WeaponState ShieldState() const { return _shieldState; }
+    int32_t ShotsRemaining() const { return _shotsRemaining; }
+    int32_t CurrentHealth() const { return _currentHealth; }
+    bool OnGround() const { return _onGround; }
+    bool WaitingForFirstInput() const { return _playerCharacterWaitingForFirstInput; }
+    // Fall-speed cap of this run: a negative vertical velocity.
+    float MaxDownwardSpeed() const { return _maxDownwardSpeed; }
+    const ShopItemData& CurrentGun() const { return _currentGun; }
+    // The character's animation parameters "Grounded", "Moving" and "Hurt".
+    bool Grounded() const { return _animGrounded; }
+    bool Moving() const { return _animMoving; }
+    bool Hurt() const { return _animHurt; }
 
+private:
+    // Frame step parts.
+    bool FirstTap();
+    void FlyCoins();
+    void CleanUpBullets();
+    // Reads the pointer (touch, mouse, then the desktop keys); true when it is down.
+    bool ReadPointer(engine::Vector3& worldPosition) const;
+    void UpdatePointer();
+    void DrainShield();
+    void ReloadWhileEmpty();
+    void Steer();
+    void TrackDepth();
+    void PayMilestone();
+    void PointerHeldSteps();
+    void PointerReleasedSteps();
+
+    engine::Task WaitForShopButtonClickBeforePlaying();
+    engine::Task PlayHurtAnimation();
+
+    // Gun, shield and hearts.
+    void LoadGun();
+    void ResetWeapons();
+    void ShowLiveGunDisplay();
+    void HideWeaponDisplay();
+    void Recoil();
+    // The one place a bullet leaves the gun; spread in degrees, 0 = straight down.
+    void FireBullet(float spreadDegrees);
+    void SetKnob(engine::Transform* knob, float fraction);
+    void SetReloadBarColor(engine::Color color);
+    void ShowHearts(bool shown);
+    void RefreshHearts();
+    static void SetShown(engine::GameObject* object, bool shown);
+
+    // Shared by the state reactions and the shop.
+    void CommonReset();
+    void PutOnStartPlatform();
+    void CreditCoinsInFlight();
+    void StopBody();
+    engine::Vector3 PlayFraming() const;
+    engine::Vector3 MenuFraming() const;
+    void MoveCamera(engine::Vector3 position);
+    void SetGrounded(bool grounded);
+    // Stand-in for the character's animation state machine: picks the frame the parameters ask.
+    void RefreshAnimation();
+    void PlaySound(AudioController::SoundEffectType type) const;
+
+    // Scene references.
+    int32_t _inputBlockLayer = 0;
+    engine::Ref<engine::Transform> _uiCoinHolder;
+    engine::Ref<engine::Text> _depthCounter;
+    engine::Ref<engine::Transform> _startingPlatformTransform;
+    engine::Ref<engine::SpriteRenderer> _characterSprite;
+    engine::Ref<engine::GameObject> _gunObject;
+    engine::Ref<engine::SpriteRenderer> _reloadProgressBarSprite;
+    engine::Ref<engine::SpriteRenderer> _clipProgressKnobSprite;
+    engine::Ref<engine::SpriteRenderer> _reloadProgressKnobSprite;
+    engine::Ref<engine::GameObject> _shieldObject;
+    std::vector<engine::Ref<engine::SpriteRenderer>> _heartSpriteArray;
+    // Animation frames; any may be null (the frame is then kept).
+    engine::Sprite _idleSprite;
+    engine::Sprite _walkSprite;
+    engine::Sprite _fallSprite;
+    engine::Sprite _hurtSprite;
+
+    // Tuning.
+    engine::Vector2 _moveSpeedMultiplier{4.0f, 1.0f};
+    float maxHorizontalSpeed = 4.0f;
+    engine::Vector2 _downwardVelocityIncrease{0.0f, 0.4f};
+    std::vector<float> _maxDownwardSpeedArray{-9.0f, -10.0f, -11.0f};
+    float _knockbackMultiplier = 2.0f;
+    engine::Vector3 _facingLeft{-1.0f, 1.0f, 1.0f};
+    engine::Vector3 _cameraOffscreenPosition{0.0f, 10.0f, 0.0f};
+    float _waitForShopCheckDelay = 0.25f;
+    float _groundedReloadMultiplier = 5.0f;
+    float _bulletSpeed = 12.0f;
+    float _shieldMaxCapacity = 0.6f;
+    int32_t _maxHealth = 3;
+    float _hurtTaskSeconds = 1.0f;
+    // Desktop play: how far to the side an arrow key puts the pointer target (units).
+    float _keyboardSteerDistance = 2.0f;
+
+    // Found at creation.
+    engine::Ref<engine::Transform> _animatorTransform;
+    engine::Ref<engine::Camera> _mainCamera;
+    engine::Ref<engine::Transform> _mainCameraTransform;
+    engine::Ref<engine::SpriteRenderer> _gunSprite;
+    engine::Ref<engine::Rigidbody2D> _body;
+    engine::Ref<engine::Transform> _clipProgressKnobTransform;
+    engine::Ref<engine::Transform> _reloadProgressKnobTransform;
+
+    // Run state.
+    engine::Vector3 _cameraOffset;
+    engine::TweenHandle _cameraMenuPanTween;
+    engine::TweenHandle _spawnPlatformMoveTween;
     engine::Vector3 _playerStartPosition;
+    bool _playerCharacterWaitingForFirstInput = true;
+    bool _touchingScreen = false;
+    engine::Vector3 _dragCurrentPosition;
+    float _moveTowardX = 0.0f;
+    float _maxDownwardSpeed = -9.0f;
+    bool _onGround = true;
     float _cachedYPos = 0.0f;
     float _depthReachedThisRun = 0.0f;
     float _depthReachedBeforeGameContinue = 0.0f;
+    float _nextMilestoneToPass = MilestoneSpacing;
+    std::vector<engine::Ref<engine::Transform>> _coinTransformList;
+    bool _animGrounded = true;
+    bool _animMoving = false;
+    bool _animHurt = false;
+
+    ShopItemData _currentGun;
+    WeaponState _gunState = WeaponState::Ready;
+    int32_t _shotsRemaining = 0;
+    float _shotTimer = 0.0f;
+    float _reloadTimer = 0.0f;
+    int32_t _burstCounter = 0;
+    float _currentKnockbackPerShot = 0.0f;
+    std::vector<engine::Ref<engine::Transform>> _bulletTransformList;
+    engine::Vector3 _reloadKnobCachedPosition;
+    WeaponState _shieldState = WeaponState::Ready;
+    float _shieldCapacity = 0.6f;
+    int32_t _currentHealth = 3;
+    engine::TaskHandle _hurtTask;
+    bool _playingHurtAnimation = false;
 };
+
+DEEPSHOT_ENUM_NAMES(PlayerController::WeaponState,
+                    {PlayerController::WeaponState::Recharging, "Recharging"},
+                    {PlayerController::WeaponState::Ready, "Ready"},
+                    {PlayerController::WeaponState::Active, "Active"},
+                    {PlayerController::WeaponState::CustomSubState, "CustomSubState"});
