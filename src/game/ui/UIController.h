@@ -1,15 +1,21 @@
-// Owner of the screen stack: which screen kind is active and the entry points that exchange one
-// screen for another. Stand-in; the screens, the shared background and the back key come later.
+// Owner of the screen stack: which screen kind is active, the entry points that exchange one
+// screen for another, the back action, the shared dim background behind overlay screens and the
+// launch layout of the panels.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/EnumNames.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/RectTransform.h"
+#include "engine/ui/Canvas.h"
 #include "game/core/Singleton.h"
 #include "game/ui/UIGameContinue.h"
 #include "game/ui/UIPause.h"
+#include "game/ui/UIScreen.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class UIController : public engine::Component, public Singleton<UIController> {
@@ -32,39 +38,132 @@ public:
         Confirm,
         Info,
     };
+    enum class FirstUIType : int32_t { MainMenu, Game };
+    enum class DeviceOrientationType : int32_t { Portrait, Landscape };
 
     static constexpr const char* NotImplementedDisplayLog =
         "The display for this UI is not implemented yet...";
+    static constexpr const char* NotImplementedHideLog =
+        "The hide for this UI is not implemented yet...";
+    static constexpr const char* NotImplementedBackgroundLog =
+        "The UI background previous UI is not implemented yet...";
 
-    // Singleton rule, then the stack starts as [Display].
+    // Singleton rule, launch layout, canvas and background, then the stack starts as [Display].
     void Awake() override;
+    // Opens the unclosable "Hacked" dialog when the save file failed its check.
+    void Start() override;
+    // The back key (Escape), where it is not ignored.
+    void Update() override;
 
+    // May be null.
+    engine::Canvas* UICanvas() const { return _uiCanvas.get(); }
+    engine::GameObject* UIBackgroundGO() const { return _uiBackgroundGO.get(); }
+    engine::RectTransform* UIBackgroundRect() const { return _uiBackgroundRect.get(); }
+    DeviceOrientationType DeviceOrientation() const { return _deviceOrientationType; }
+    // Bottom first.
+    const std::vector<UIType>& UIStack() const { return _uiStack; }
     UIType ActiveUI() const { return _activeUI; }
     UIType PreviousUI() const { return _previousUI; }
     UIType PreviouslyUsedUI() const { return _previouslyUsedUI; }
-    // Bottom first.
-    const std::vector<UIType>& UIStack() const { return _uiStack; }
-    // May be null.
+    bool UIHideEnabled() const { return _uiHideEnabled; }
+    FirstUIType FirstUI() const { return _firstUI; }
+
+    // The screens; each may be null (not in the scene).
+    UIScreen* UIGame() const { return _uiGame.get(); }
+    UIScreen* UIMainMenu() const { return _uiMainMenu.get(); }
+    UIScreen* UIOptions() const { return _uiOptions.get(); }
+    UIScreen* UICredits() const { return _uiCredits.get(); }
+    UIScreen* UIShop() const { return _uiShop.get(); }
+    UIScreen* UIMission() const { return _uiMission.get(); }
     ::UIPause* UIPause() const { return _uiPause.get(); }
     ::UIGameContinue* UIGameContinue() const { return _uiGameContinue.get(); }
+    UIScreen* UIGameOver() const { return _uiGameOver.get(); }
+    UIScreen* UITutorial() const { return _uiTutorial.get(); }
+    UIScreen* UIRateGame() const { return _uiRateGame.get(); }
+    UIScreen* UIConfirm() const { return _uiConfirm.get(); }
+    UIScreen* UIInfo() const { return _uiInfo.get(); }
+    // The screen held for this kind; null for Display or an absent screen.
+    UIScreen* ScreenOf(UIType type) const;
+    // The kind whose reference holds this screen; empty when none does.
+    std::optional<UIType> ScreenTypeOf(const UIScreen* screen) const;
 
     // Called by the screens' Display and Hide only.
     void PushUI(UIType activeUI);
     void PopUI();
 
-    // Both open over the HUD only; any other active screen is logged and left alone.
+    // Screen switching: each looks at the active screen and logs when it has no step for it.
+    void DisplayUIGame();
+    void DisplayUIMainMenu();
+    void DisplayUIOptions();
+    void DisplayUICredits();
+    void DisplayUIShop();
+    void DisplayUIMission();
+    void DisplayUIPause();
     void DisplayUIGameContinue();
     void DisplayUIGameOver();
+    void DisplayUITutorial();
+    void DisplayUIRateGame();
+    void DisplayUIConfirm();
+    void DisplayUIInfo();
+
+    // The back action; its meaning depends on the active screen.
+    void UIHide();
+    // For the background's button: the back action, except over the screens that must be
+    // answered through their own buttons.
+    void UIBackground();
+    void EnableUIHide() { _uiHideEnabled = true; }
+    void DisableUIHide() { _uiHideEnabled = false; }
+    // Switches the background's button off for good.
+    void RemoveUIBackgroundButtonListeners();
+    // Hands the background to the screen of _previousUI (called by a screen's Hide(false)).
+    void SetUIBackgroundToPreviousUI();
+
+    // Every panel off screen at once; no stack change.
+    void HideAllUI();
+    // As HideAllUI, then the first screen's panel at the centre.
+    void HideAllUIExceptFirstUI();
+    void HideAllUIExceptFirstUIOnLaunch();
+    void SetDeviceOrientation(DeviceOrientationType deviceOrientationType);
+    // Scale with screen size, this reference resolution (canvas units), width/height match 0.5.
+    void SetCanvasReferenceResolution(int width, int height);
 
 private:
-    void DisplayOverGame(UIType overlay);
+    // The back key and background taps are ignored while these are active.
+    static bool BlocksBack(UIType type);
+    // Contract steps through the screen, or only the stack step when the screen is absent.
+    void Show(UIType type, bool displayUIBackground);
+    void Close(UIType type, bool hideUIBackground);
+    static void ClickSound();
+    static void PanAway(bool panAway);
+    static void LogNotImplemented();
+    // Close the dialog over _previousUI, keeping the background when that screen carries one.
+    void HideDialog(UIType dialog, std::initializer_list<UIType> keepBackgroundOver);
 
+    bool _enableRectMask = false;
+    engine::Ref<engine::Canvas> _uiCanvas;
+    engine::Ref<engine::GameObject> _uiBackgroundGO;
+    engine::Ref<engine::RectTransform> _uiBackgroundRect;
+    DeviceOrientationType _deviceOrientationType = DeviceOrientationType::Portrait;
     std::vector<UIType> _uiStack;
     UIType _activeUI = UIType::Display;
     UIType _previousUI = UIType::Display;
     UIType _previouslyUsedUI = UIType::Display;
+    bool _uiHideEnabled = true;
+    FirstUIType _firstUI = FirstUIType::MainMenu;
+    bool _hideAllExceptFirstUIOnLaunch = true;
+    engine::Ref<UIScreen> _uiGame;
+    engine::Ref<UIScreen> _uiMainMenu;
+    engine::Ref<UIScreen> _uiOptions;
+    engine::Ref<UIScreen> _uiCredits;
+    engine::Ref<UIScreen> _uiShop;
+    engine::Ref<UIScreen> _uiMission;
     engine::Ref<::UIPause> _uiPause;
     engine::Ref<::UIGameContinue> _uiGameContinue;
+    engine::Ref<UIScreen> _uiGameOver;
+    engine::Ref<UIScreen> _uiTutorial;
+    engine::Ref<UIScreen> _uiRateGame;
+    engine::Ref<UIScreen> _uiConfirm;
+    engine::Ref<UIScreen> _uiInfo;
 };
 
 DEEPSHOT_ENUM_NAMES(
@@ -76,3 +175,8 @@ DEEPSHOT_ENUM_NAMES(
     {UIController::UIType::GameOver, "GameOver"}, {UIController::UIType::Tutorial, "Tutorial"},
     {UIController::UIType::RateGame, "RateGame"}, {UIController::UIType::Confirm, "Confirm"},
     {UIController::UIType::Info, "Info"});
+DEEPSHOT_ENUM_NAMES(UIController::FirstUIType, {UIController::FirstUIType::MainMenu, "MainMenu"},
+                    {UIController::FirstUIType::Game, "Game"});
+DEEPSHOT_ENUM_NAMES(UIController::DeviceOrientationType,
+                    {UIController::DeviceOrientationType::Portrait, "Portrait"},
+                    {UIController::DeviceOrientationType::Landscape, "Landscape"});

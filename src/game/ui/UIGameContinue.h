@@ -2,9 +2,9 @@
 // offer has been made. Stand-in; the screen, its countdown and the video come with the screens.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "game/ui/UIScreen.h"
 
-class UIGameContinue : public engine::Component {
+class UIGameContinue : public UIScreen {
     DEEPSHOT_REFLECT(UIGameContinue);
 
 public:

@@ -2,9 +2,9 @@
 // Stand-in; the screen itself (display, hide, pausing the game) comes with the screens.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "game/ui/UIScreen.h"
 
-class UIPause : public engine::Component {
+class UIPause : public UIScreen {
     DEEPSHOT_REFLECT(UIPause);
 
 public:
