@@ -1,0 +1,190 @@
+// Info dialog: the texts of each message, OK and back closing it to the screen below, no message
+// over a question, and the tampered-save message that nothing can dismiss.
+#include "game/ui/UIInfo.h"
+
+#include "engine/core/ObjectStore.h"
+#include "engine/input/InputScript.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneFile.h"
+#include "fixtures/EngineFixture.h"
+#include "game/save/SaveGameController.h"
+#include "game/ui/UIAnimator.h"
+#include "game/ui/UIController.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+class InfoTestScreen : public UIScreen {};
+} // namespace
+
+template <>
+void engine::ComponentRegistration<InfoTestScreen>::Describe(TypeBuilder<InfoTestScreen>&) {
+}
+DEEPSHOT_REGISTER(InfoTestScreen);
+
+namespace {
+
+using Json = nlohmann::json;
+using UIType = UIController::UIType;
+using Stack = std::vector<UIType>;
+using Type = UIInfo::InfoType;
+
+class UIInfoTest : public EngineFixture {
+protected:
+    // tamperedSave: a save file whose digest does not match is waiting on disk.
+    void Build(bool tamperedSave = false) {
+        engine::Loop::Reset();
+        if (tamperedSave) {
+            std::ofstream(SaveGameController::FilePath())
+                << R"({"Coin": 999999, "HashOfContents": "0000"})";
+        }
+        Json controller = {{"type", "UIController"}, {"_uiBackgroundGO", "UI/Background"}};
+        Json children = Json::array();
+        children.push_back({{"name", "Background"},
+                            {"rect", true},
+                            {"anchoredPosition", {0, -1000}},
+                            {"components", {{{"type", "Image"}}, {{"type", "Button"}}}}});
+        const char* screens[][2] = {{"_uiMainMenu", "MainMenu"}, {"_uiShop", "Shop"},
+                                    {"_uiGame", "Game"},         {"_uiGameOver", "GameOver"},
+                                    {"_uiConfirm", "Confirm"},   {"_uiInfo", "Info"}};
+        for (auto& s : screens) {
+            bool dialog = std::string(s[1]) == "Info";
+            controller[s[0]] = std::string("UI/") + s[1];
+            Json screen = dialog ? Json{{"type", "UIInfo"},
+                                        {"_titleText", "UI/Info/Title"},
+                                        {"_contentText", "UI/Info/Content"},
+                                        {"_okButton", "UI/Info/Ok"}}
+                                 : Json{{"type", "InfoTestScreen"}};
+            Json kids = {{{"name", "Panel"}, {"rect", true}}};
+            if (dialog) {
+                for (const char* label : {"Title", "Content"}) {
+                    kids.push_back(
+                        {{"name", label}, {"rect", true}, {"components", {{{"type", "Text"}}}}});
+                }
+                kids.push_back({{"name", "Ok"},
+                                {"rect", true},
+                                {"components", {{{"type", "Image"}}, {{"type", "Button"}}}}});
+            }
+            children.push_back({{"name", s[1]},
+                                {"rect", true},
+                                {"components", {screen, {{"type", "UIAnimator"}}}},
+                                {"children", kids}});
+        }
+        Json objects = {
+            {{"name", "SaveGameController"}, {"components", {{{"type", "SaveGameController"}}}}},
+            {{"name", "GameController"}, {"components", {{{"type", "GameController"}}}}},
+            {{"name", "UI"}, {"rect", true}, {"components", {controller}}, {"children", children}}};
+        engine::SceneFile::Build({{"objects", objects}}, "UIInfoTest");
+        Step();
+        ui = UIController::Instance();
+        info = engine::ObjectStore::Find("Info")->GetComponent<UIInfo>();
+        background = ui->UIBackgroundRect();
+    }
+    void Push(const Stack& kinds) {
+        for (UIType kind : kinds) {
+            ui->PushUI(kind);
+        }
+    }
+    static Stack With(Stack above) {
+        above.insert(above.begin(), UIType::Display);
+        return above;
+    }
+
+    UIController* ui = nullptr;
+    UIInfo* info = nullptr;
+    engine::RectTransform* background = nullptr;
+};
+
+TEST_F(UIInfoTest, EachMessageSetsItsKindAndTextsAndOpensTheDialog) {
+    struct Case {
+        const char* opener;
+        Type type;
+        const char* title;
+        const char* content;
+    };
+    const Case cases[] = {
+        {"FailedInternetConnection", Type::FailedInternetConnection, "Internet Failed",
+         "Not connected to the internet!"},
+        {"SentFeedback", Type::SentFeedback, "Feedback",
+         "Successfully sent. Thank you for your feedback!"},
+        {"FailedShopItemPurchase", Type::FailedShopItemPurchase, "Purchase",
+         "Purchase failed, not enough <#FFD700FF>coins</color>."},
+        {"FailedToLoadRewardBasedVideoAd", Type::FailedToLoadRewardBasedVideoAd, "Reward Video Ad",
+         "Sorry, no reward ads available. Please try again later!"},
+        {"Hacked", Type::Hacked, "Hacked",
+         "Hack detected! Change save file back to original data!"},
+    };
+    Build();
+    Push({UIType::MainMenu});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opener);
+        ASSERT_TRUE(engine::ComponentRegistry::InvokeEntryPoint(std::string("UIInfo.") + c.opener));
+        EXPECT_EQ(info->Info(), c.type);
+        EXPECT_EQ(info->TitleText()->text(), c.title);
+        EXPECT_EQ(info->ContentText()->text(), c.content);
+        EXPECT_EQ(ui->UIStack(), With({UIType::MainMenu, UIType::Info}));
+        EXPECT_EQ(info->OkButton()->interactable(), c.type != Type::Hacked);
+        ui->UIHide();
+    }
+}
+
+TEST_F(UIInfoTest, ClosingHandsTheBackgroundToAnOverlayBelowOrTakesItAway) {
+    struct Case {
+        const char* what;
+        Stack below;
+        bool handedBack;
+    };
+    const Case cases[] = {
+        {"over the game-over screen", {UIType::Game, UIType::GameOver}, true},
+        {"over the shop", {UIType::Shop}, false},
+        {"over the main menu", {UIType::MainMenu}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Build();
+        Push(c.below);
+        if (c.handedBack) {
+            ui->ScreenOf(UIType::GameOver)->Animator()->DisplayBackgroundAnimation();
+            StepSeconds(1);
+        }
+        info->FailedShopItemPurchase();
+        StepSeconds(1);
+        ui->UIHide(); // OK
+        StepSeconds(1);
+        EXPECT_EQ(ui->UIStack(), With(c.below));
+        if (c.handedBack) {
+            EXPECT_EQ(background->parent(), ui->UIGameOver()->transform());
+            EXPECT_EQ(background->anchoredPosition(), engine::Vector2(0, 0));
+        } else {
+            EXPECT_NE(background->anchoredPosition(), engine::Vector2(0, 0));
+        }
+    }
+}
+
+TEST_F(UIInfoTest, NoMessageOpensOverAQuestion) {
+    Build();
+    Push({UIType::MainMenu, UIType::Confirm});
+    info->FailedToLoadRewardBasedVideoAd();
+    EXPECT_EQ(ui->UIStack(), With({UIType::MainMenu, UIType::Confirm}));
+}
+
+TEST_F(UIInfoTest, TamperedSaveMessageOpensAtLaunchAndNothingDismissesIt) {
+    Build(true);
+    ASSERT_TRUE(SaveGameController::Instance()->Hacked());
+    EXPECT_EQ(ui->UIStack(), With({UIType::Info}));
+    EXPECT_EQ(info->TitleText()->text(), "Hacked");
+    EXPECT_FALSE(info->OkButton()->interactable());
+    EXPECT_FALSE(background->gameObject()->GetComponent<engine::Button>()->enabled())
+        << "taps on the background do nothing";
+
+    engine::InputScript::TapKey(engine::KeyCode::Escape);
+    Step();
+    ui->DisplayUIMainMenu();
+    EXPECT_EQ(ui->UIStack(), With({UIType::Info}));
+}
+
+} // namespace
