@@ -18,9 +18,11 @@
 #include "game/save/SaveGameController.h"
 #include "game/ui/UIViewCoin.h"
 #include "game/ui/UIViewScore.h"
+#include "game/util/ColorExtension.h"
 #include "game/util/StringExtension.h"
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 
 namespace {
@@ -286,6 +288,19 @@ void GameController::UpdateScoreCounter(float duration) {
     if (UIViewScore* counter = _uiViewScore.get()) {
         counter->UpdateScoreText(duration);
     }
+}
+
+std::string GameController::CurrencyColorHex() {
+    GameController* game = Instance();
+    return game != nullptr ? ColorExtension::ColorToHex(game->CurrencyColor()) : "FFFFFFFF";
+}
+
+std::string GameController::CurrencyWord() {
+    GameController* game = Instance();
+    std::string word = game != nullptr ? game->CurrencyName() : "";
+    std::transform(word.begin(), word.end(), word.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return word;
 }
 
 template <>

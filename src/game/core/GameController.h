@@ -47,6 +47,10 @@ public:
     void set_Build(BuildType buildType) { _buildType = buildType; }
     const std::string& CurrencyName() const { return _currencyName; }
     engine::Color CurrencyColor() const { return _currencyColor; }
+    // How dialog texts write the currency: its colour as eight hex digits for a colour tag, and
+    // its name in lower case (the texts add the plural "s"). White and "" without a controller.
+    static std::string CurrencyColorHex();
+    static std::string CurrencyWord();
     // May be null.
     const engine::Sprite& DefaultIconSprite() const { return _defaultIconSprite; }
     const std::string& AppleID() const { return _appleID; }

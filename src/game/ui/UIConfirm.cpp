@@ -8,10 +8,6 @@
 #include "game/presentation/AudioController.h"
 #include "game/save/SaveGameController.h"
 #include "game/ui/UIController.h"
-#include "game/util/ColorExtension.h"
-
-#include <algorithm>
-#include <cctype>
 
 using UIType = UIController::UIType;
 
@@ -55,20 +51,6 @@ void OpenDialog() {
     }
 }
 
-std::string CurrencyTag() {
-    GameController* game = GameController::Instance();
-    return game != nullptr ? ColorExtension::ColorToHex(game->CurrencyColor()) : "FFFFFFFF";
-}
-
-// The currency name in lower case; the texts add the plural "s".
-std::string CurrencyWord() {
-    GameController* game = GameController::Instance();
-    std::string word = game != nullptr ? game->CurrencyName() : "";
-    std::transform(word.begin(), word.end(), word.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return word;
-}
-
 } // namespace
 
 void UIConfirm::Setup(ConfirmType type, const std::string& titleText,
@@ -99,8 +81,8 @@ void UIConfirm::ResetGame() {
 void UIConfirm::RewardBasedVideoAdCurrency() {
     ClickSound();
     Setup(ConfirmType::RewardBasedVideoAdCurrency, "Reward Video Ad",
-          "View this ad to receive <#" + CurrencyTag() + ">" + std::to_string(RewardAmount) + " " +
-              CurrencyWord() + "s</color>?");
+          "View this ad to receive <#" + GameController::CurrencyColorHex() + ">" +
+              std::to_string(RewardAmount) + " " + GameController::CurrencyWord() + "s</color>?");
     OpenDialog();
     Event("UIConfirmRewardAd");
 }

@@ -4,28 +4,6 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/GameController.h"
 #include "game/ui/UIController.h"
-#include "game/util/ColorExtension.h"
-
-#include <algorithm>
-#include <cctype>
-
-namespace {
-
-std::string CurrencyTag() {
-    GameController* game = GameController::Instance();
-    return game != nullptr ? ColorExtension::ColorToHex(game->CurrencyColor()) : "FFFFFFFF";
-}
-
-// The currency name in lower case; the texts add the plural "s".
-std::string CurrencyWord() {
-    GameController* game = GameController::Instance();
-    std::string word = game != nullptr ? game->CurrencyName() : "";
-    std::transform(word.begin(), word.end(), word.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return word;
-}
-
-} // namespace
 
 void UIInfo::Setup(InfoType type, const std::string& titleText, const std::string& contentText) {
     _info = type;
@@ -71,7 +49,8 @@ void UIInfo::SentFeedback() {
 
 void UIInfo::FailedShopItemPurchase() {
     Open(InfoType::FailedShopItemPurchase, "Purchase",
-         "Purchase failed, not enough <#" + CurrencyTag() + ">" + CurrencyWord() + "s</color>.");
+         "Purchase failed, not enough <#" + GameController::CurrencyColorHex() + ">" +
+             GameController::CurrencyWord() + "s</color>.");
 }
 
 void UIInfo::FailedToLoadRewardBasedVideoAd() {
