@@ -6,7 +6,7 @@
 #include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "fixtures/EngineFixture.h"
+#include "fixtures/DisplayFixture.h"
 
 #include <cstdint>
 #include <string>
@@ -14,17 +14,11 @@
 
 namespace {
 
-class ImageFillTest : public EngineFixture {
+class ImageFillTest : public DisplayFixture {
 protected:
-    void TearDown() override {
-        EngineFixture::TearDown();
-        engine::Display::Close();
-    }
-
     // A 40x10 screen with one image over all of it (one canvas unit is one pixel).
     engine::Image* FullScreenImage(engine::Color color) {
-        std::string error;
-        EXPECT_TRUE(engine::Display::Open({true, 40, 10, "test"}, &error)) << error;
+        Open(40, 10);
         engine::GameObject* canvas = engine::GameObject::Create("Canvas", true);
         canvas->AddComponent<engine::Canvas>();
         engine::GameObject* go = engine::GameObject::Create("Bar", true);

@@ -9,7 +9,7 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "fixtures/EngineFixture.h"
+#include "fixtures/DisplayFixture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -34,18 +34,8 @@ Rgb Channels(uint32_t rgba) {
             static_cast<int>((rgba >> 8) & 0xFF)};
 }
 
-class RenderTest : public EngineFixture {
+class RenderTest : public DisplayFixture {
 protected:
-    void TearDown() override {
-        EngineFixture::TearDown();
-        engine::Display::Close();
-    }
-
-    static void Open(int width, int height) {
-        std::string error;
-        ASSERT_TRUE(engine::Display::Open({true, width, height, "test"}, &error)) << error;
-    }
-
     // A root canvas without a scaler: one canvas unit is one pixel.
     static GameObject* MakeCanvas(const char* name, int sortingOrder = 0) {
         GameObject* go = GameObject::Create(name, true);

@@ -11,7 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RichText.h"
-#include "fixtures/EngineFixture.h"
+#include "fixtures/DisplayFixture.h"
 
 #include <SDL_ttf.h>
 
@@ -42,18 +42,8 @@ struct Ink {
     float centreY() const { return (top + bottom) * 0.5f; }
 };
 
-class TextTest : public EngineFixture {
+class TextTest : public DisplayFixture {
 protected:
-    void TearDown() override {
-        EngineFixture::TearDown();
-        engine::Display::Close();
-    }
-
-    static void Open(int width, int height) {
-        std::string error;
-        ASSERT_TRUE(engine::Display::Open({true, width, height, "test"}, &error)) << error;
-    }
-
     // A root canvas; without a factor, one canvas unit is one pixel.
     static GameObject* MakeCanvas(float scaleFactor = 0.0f) {
         GameObject* go = GameObject::Create("Canvas", true);

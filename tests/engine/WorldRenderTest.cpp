@@ -12,7 +12,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "fixtures/EngineFixture.h"
+#include "fixtures/DisplayFixture.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -42,17 +42,11 @@ constexpr Rgb Grey{51, 51, 51}; // the test camera's background
 constexpr const char* Quad = "palette\nr #FF0000\ng #00FF00\nb #0000FF\nw #FFFFFF\npixels\n"
                              "rg\nbw\n";
 
-class WorldRenderTest : public EngineFixture {
+class WorldRenderTest : public DisplayFixture {
 protected:
     void TearDown() override {
-        EngineFixture::TearDown();
-        engine::Display::Close();
+        DisplayFixture::TearDown();
         Camera::SetTargetSize(540, 960);
-    }
-
-    static void Open(int width, int height) {
-        std::string error;
-        ASSERT_TRUE(engine::Display::Open({true, width, height, "test"}, &error)) << error;
     }
 
     // On the default 90x160 screen a camera of size 8 sees 9 x 16 units: 10 pixels a unit,
