@@ -20,6 +20,13 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     app.add_option("--at-frame", atFrame, "frame at which --screenshot is taken");
     std::string window;
     app.add_option("--window", window, "window or off-screen size, WxH");
+    std::vector<std::string> clickTexts;
+    app.add_option("--click", clickTexts,
+                   "tap the centre of the object at PATH in frame FRAME (PATH@FRAME; repeatable)")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    app.add_flag("--bot", bot, "let the autoplay bot play");
+    app.add_option("--runs", runs, "stop once N runs have ended")->check(CLI::PositiveNumber);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -33,6 +40,15 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
         }
         windowWidth = std::stoi(m[1]);
         windowHeight = std::stoi(m[2]);
+    }
+    for (const std::string& text : clickTexts) {
+        ClickScript::Click click;
+        std::string error;
+        if (!ClickScript::Parse(text, click, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        clicks.Add(std::move(click));
     }
     if (!screenshot.empty() && atFrame < 0) {
         std::fprintf(stderr, "--screenshot needs --at-frame N\n");

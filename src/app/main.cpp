@@ -1,5 +1,6 @@
 // Program entry: reads the command line, sets up the engine, loads the scene "Loading" and runs
-// the frame loop (measured time in a window, exact 1/F steps headless) until asked to stop.
+// the frame loop (measured time in a window, exact 1/F steps headless) until asked to stop. It
+// also owns the run's measurements: frame times and a count of heap allocations per frame.
 #include "app/CommandLine.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Random.h"
@@ -9,17 +10,96 @@
 #include "engine/platform/RunReport.h"
 #include "engine/render/Display.h"
 #include "engine/scene/SceneManager.h"
+#include "game/bot/AutoplayBot.h"
+#include "game/bot/RunRecorder.h"
 #include "game/core/AssetController.h"
+#include "game/core/WorldController.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <thread>
+#include <vector>
+
+// Heap allocations made on the main thread while counting is on (headless frames of play);
+// other threads (web requests) are not the frame's.
+namespace {
+thread_local bool t_countAllocations = false;
+thread_local uint64_t t_allocations = 0;
+} // namespace
+
+// Not inlined: GCC would otherwise pair the operator new it sees at a call site with the free
+// inside and warn of a mismatch.
+#define DEEPSHOT_ALLOCATOR __attribute__((noinline))
+
+DEEPSHOT_ALLOCATOR void* operator new(std::size_t size) {
+    if (t_countAllocations) {
+        ++t_allocations;
+    }
+    if (void* p = std::malloc(size != 0 ? size : 1)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+DEEPSHOT_ALLOCATOR void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+DEEPSHOT_ALLOCATOR void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (t_countAllocations) {
+        ++t_allocations;
+    }
+    return std::malloc(size != 0 ? size : 1);
+}
+DEEPSHOT_ALLOCATOR void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return ::operator new(size, tag);
+}
+DEEPSHOT_ALLOCATOR void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+DEEPSHOT_ALLOCATOR void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+DEEPSHOT_ALLOCATOR void operator delete(void* p) noexcept {
+    std::free(p);
+}
+DEEPSHOT_ALLOCATOR void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+DEEPSHOT_ALLOCATOR void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+DEEPSHOT_ALLOCATOR void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
+
+// Frames of play: their simulation time (the frame without its drawing) and allocations.
+struct PlayFrameStats {
+    std::vector<double> frameMs;
+    std::vector<double> allocations;
+};
+
+// Nearest-rank percentile of a sample (sorted in place); null when empty.
+nlohmann::ordered_json Percentile(std::vector<double>& values, double fraction) {
+    if (values.empty()) {
+        return nullptr;
+    }
+    std::sort(values.begin(), values.end());
+    size_t rank = static_cast<size_t>(std::ceil(fraction * static_cast<double>(values.size())));
+    return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
+}
+
+bool PlayingGame() {
+    const WorldController* world = WorldController::Instance();
+    return world != nullptr && world->PlayingGame();
+}
 
 std::string PersistentFolder(const CommandLine& cl) {
     if (!cl.saveDir.empty()) {
@@ -75,8 +155,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open the display: %s\n", error.c_str());
         return 1;
     }
+    // The frame's drawing is timed apart so that the simulation step can be reported alone.
+    double renderSeconds = 0.0;
     engine::FrameHooks hooks;
-    hooks.render = [] { engine::Display::Render(); };
+    hooks.render = [&renderSeconds] {
+        auto start = std::chrono::steady_clock::now();
+        engine::Display::Render();
+        renderSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
     engine::Loop::SetHooks(hooks);
 
     // The first keys of the report, in this order; subsystems append theirs as they start.
@@ -96,7 +183,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    int64_t frameLimit = cl.frames.value_or(cl.headless ? 600 : -1);
+    int64_t frameLimit = cl.frames.value_or(cl.runs ? 216000 : cl.headless ? 600 : -1);
+    std::optional<AutoplayBot> bot;
+    if (cl.bot) {
+        bot.emplace();
+    }
+    RunRecorder recorder;
+    PlayFrameStats stats;
+    stats.frameMs.reserve(1 << 16);
+    stats.allocations.reserve(1 << 16);
     int64_t frame = 0;
     auto last = std::chrono::steady_clock::now();
     int exitCode = 0;
@@ -110,8 +205,32 @@ int main(int argc, char** argv) {
             dt = std::min(std::chrono::duration<double>(now - last).count(), 1.0 / 3.0);
             last = now;
         }
+        if (!cl.clicks.empty() && !cl.clicks.BeforeFrame(frame + 1)) {
+            exitCode = 1;
+        }
+        if (bot) {
+            bot->BeforeFrame();
+        }
+        const bool playing = PlayingGame();
+        renderSeconds = 0.0;
+        t_allocations = 0;
+        t_countAllocations = cl.headless && playing;
+        auto frameStart = std::chrono::steady_clock::now();
         engine::Loop::RunFrame(dt);
+        double frameSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+        t_countAllocations = false;
         ++frame;
+        if (playing) {
+            stats.frameMs.push_back((frameSeconds - renderSeconds) * 1000.0);
+            if (cl.headless) {
+                stats.allocations.push_back(static_cast<double>(t_allocations));
+            }
+        }
+        recorder.AfterFrame();
+        if (cl.runs && recorder.finishedRuns() >= static_cast<size_t>(*cl.runs)) {
+            break;
+        }
         // The game's frame-rate cap, on top of the display's vertical sync.
         if (int cap = engine::Application::targetFrameRate(); !cl.headless && cap > 0) {
             std::this_thread::sleep_until(last + std::chrono::duration<double>(1.0 / cap));
@@ -122,7 +241,16 @@ int main(int argc, char** argv) {
         }
     }
 
+    recorder.Finish();
     if (cl.report) {
+        engine::RunReport::Set("runs", recorder.RunsJson());
+        engine::RunReport::Set("frameMs", {{"p50", Percentile(stats.frameMs, 0.5)},
+                                           {"p99", Percentile(stats.frameMs, 0.99)},
+                                           {"max", Percentile(stats.frameMs, 1.0)}});
+        engine::RunReport::Set("allocationsPerFrame",
+                               {{"p50", Percentile(stats.allocations, 0.5)},
+                                {"max", Percentile(stats.allocations, 1.0)}});
+        engine::RunReport::Set("screens", recorder.ScreensJson());
         engine::RunReport::Set("frames", frame);
         engine::RunReport::Set("scene", engine::SceneManager::activeSceneName());
         engine::RunReport::Set("sceneActivatedAt", activatedAt < 0

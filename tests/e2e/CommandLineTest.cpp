@@ -81,3 +81,18 @@ TEST(CommandLine, BadArgumentsFailWithAMessage) {
     EXPECT_NE(r.exitCode, 0);
     EXPECT_FALSE(r.out.empty());
 }
+
+TEST(CommandLine, ClickNeedsAPathAndAFrameFromOne) {
+    for (const char* bad : {"--click UI", "--click UI@0", "--click UI@x", "--click @5"}) {
+        Result r = RunGame(std::string("--headless --frames 5 ") + bad);
+        EXPECT_EQ(r.exitCode, 2) << bad << "\n" << r.out;
+        EXPECT_NE(r.out.find("--click"), std::string::npos) << bad;
+    }
+}
+
+TEST(CommandLine, ClickOnAMissingObjectIsReportedAndFailsTheRun) {
+    Result r = RunGame("--headless --frames 300 --click UI/NoSuchButton@290 --click Nowhere@291");
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("'UI/NoSuchButton' (frame 290)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("'Nowhere' (frame 291)"), std::string::npos) << r.out;
+}

@@ -17,6 +17,7 @@
 #include "game/player/PlayerController.h"
 #include "game/save/SaveGameController.h"
 #include "game/ui/UIController.h"
+#include "game/ui/UIGameContinue.h"
 
 #include <nlohmann/json.hpp>
 
@@ -152,8 +153,7 @@ TEST_F(ShaftRunTest, DifficultyRisesWithTheDeepestPointAndNeverFalls) {
     // A continue puts the character back at the top; the depth reached is carried over.
     Die();
     ASSERT_EQ(ui->ActiveUI(), UIType::GameContinue);
-    ui->PopUI();
-    world->UIGameContinuePassed();
+    ui->UIGameContinue()->Yes();
     StepSeconds(1.05);
     ASSERT_EQ(world->GameState(), GameStateType::GameContinue);
     world->InputStartGame();
@@ -259,10 +259,8 @@ TEST_F(ShaftRunTest, LosingKeepsTheLevelAndTheNextRunDrawsANewGoal) {
     EXPECT_FLOAT_EQ(world->LevelProgressRemaining(), 35.0f);
     Die();
     ASSERT_EQ(ui->ActiveUI(), UIType::GameContinue);
-    // Declined: the continue screen marks its offer used, closes and reports it.
-    ui->UIGameContinue()->set_GameContinueUsed(true);
-    ui->PopUI();
-    world->UIGameContinueFailed();
+    // Declined: the back action closes the offer, which reports it.
+    ui->UIHide();
     EXPECT_EQ(ui->ActiveUI(), UIType::GameOver);
     EXPECT_EQ(Record().CurrentLevel, 1);
 

@@ -247,12 +247,24 @@ TEST_F(EnemyTest, ShieldEnteringTheDetectionAreaThrowsTheBatAwayAtFive) {
 }
 
 TEST_F(EnemyTest, BumpingIntoTheCharacterCostsAHeartAndSendsTheBatBackToItsPool) {
-    const int32_t hearts = player->CurrentHealth();
-    const int32_t score = SaveGameController::Instance()->SaveGameData().Score;
-    Enemy* bat = PlaceBat(EnemyType::Chaser, {0.6f, 0.0f});
-    Step(3);
-    EXPECT_TRUE(InPool(bat));
-    EXPECT_FALSE(bat->gameObject()->activeSelf());
-    EXPECT_EQ(player->CurrentHealth(), hearts - 1);
-    EXPECT_EQ(SaveGameController::Instance()->SaveGameData().Score, score);
+    struct Case {
+        const char* name;
+        bool justHurt; // inside the hurt second the hit is ignored, the bat still goes
+        int32_t cost;
+    };
+    for (const Case c : {Case{"fresh", false, 1}, Case{"just hurt", true, 0}}) {
+        SCOPED_TRACE(c.name);
+        StepSeconds(1.1); // out of any earlier hurt second
+        if (c.justHurt) {
+            player->TakeDamage(1);
+        }
+        const int32_t hearts = player->CurrentHealth();
+        const int32_t score = SaveGameController::Instance()->SaveGameData().Score;
+        Enemy* bat = PlaceBat(EnemyType::Chaser, {0.6f, 0.0f});
+        Step(3);
+        EXPECT_TRUE(InPool(bat));
+        EXPECT_FALSE(bat->gameObject()->activeSelf());
+        EXPECT_EQ(player->CurrentHealth(), hearts - c.cost);
+        EXPECT_EQ(SaveGameController::Instance()->SaveGameData().Score, score);
+    }
 }

@@ -1,10 +1,15 @@
 // The character's gun with the starting record (4 shots, one a second, 2 s reload, Single),
-// the reload lost on release, recoil on a ledge and in the air, the shield, the hurt window
-// and the third hit.
+// a burst gun, the reload lost on release, recoil on a ledge and in the air, the clean-up of
+// bullets left far below, the shield, the hurt window and the third hit.
 #include "engine/core/Time.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "fixtures/PlayerRunScene.h"
+#include "game/core/AssetController.h"
+#include "game/player/Bullet.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -13,6 +18,27 @@ using PlayerGunTest = PlayerRunFixture;
 
 engine::Color BarColor() {
     return engine::ObjectStore::Find("Bar")->GetComponent<engine::SpriteRenderer>()->color();
+}
+
+// The character's bullets in flight, in the world's holder.
+std::vector<Bullet*> FlyingBullets() {
+    std::vector<Bullet*> flying;
+    const engine::Transform* holder = WorldController::Instance()->SpawnedObjectHolder();
+    for (const engine::Transform* child : holder->children()) {
+        Bullet* bullet = child->gameObject()->GetComponent<Bullet>();
+        if (bullet != nullptr && child->gameObject()->activeSelf() &&
+            bullet->TargetTag() == Bullet::EnemyTag) {
+            flying.push_back(bullet);
+        }
+    }
+    return flying;
+}
+
+// Puts a test-made record in place of the equipped gun; the next run start loads it.
+void EquipTestGun(const ShopItemData& gun) {
+    SaveGameController* save = SaveGameController::Instance();
+    auto& table = const_cast<ShopItemAsset&>(AssetController::Instance()->ShopItemAsset());
+    table.ShopItemDictionary[save->SaveGameData().CurrentEquippedShopItem] = gun;
 }
 
 TEST_F(PlayerGunTest, StartRecordFiresOnceASecondWhileReleasedThenRecharges) {
@@ -158,6 +184,76 @@ TEST_F(PlayerGunTest, HitsCostAHeartExceptUnderTheShieldOrWithinASecondOfTheLast
     player->TakeDamage(1);
     EXPECT_EQ(player->CurrentHealth(), 0);
     EXPECT_EQ(world->GameState(), GameStateType::GameOverAnimation) << "the third hit ends it";
+}
+
+TEST_F(PlayerGunTest, BurstGunFiresItsExtraBulletsApartOnOneShotUntilPressed) {
+    struct Case {
+        const char* name;
+        bool pressAfterFirst;
+        size_t bullets;
+    };
+    for (const Case c : {Case{"released", false, 3}, Case{"pressed after the first", true, 1}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ShopItemData gun =
+            *AssetController::Instance()->ShopItemAsset().Find(Record().CurrentEquippedShopItem);
+        gun.BurstSize = 2;
+        gun.TimeBetweenBursts = 0.1f;
+        EquipTestGun(gun);
+        StartHolding();
+        HoverFor(0.5);
+        Release();
+        // A bullet counts once, in the frame it appears (pooled bullets come back for reuse).
+        std::vector<double> fired;
+        std::vector<Bullet*> before;
+        const double end = engine::Time::timeAsDouble() + 0.6;
+        while (engine::Time::timeAsDouble() < end) {
+            HoverFor(1.0 / 60.0);
+            const std::vector<Bullet*> now = FlyingBullets();
+            for (Bullet* b : now) {
+                if (std::find(before.begin(), before.end(), b) == before.end()) {
+                    fired.push_back(engine::Time::timeAsDouble());
+                }
+            }
+            before = now;
+            if (c.pressAfterFirst && fired.size() == 1) {
+                HoldAt(0.0f);
+            }
+        }
+        ASSERT_EQ(fired.size(), c.bullets);
+        if (c.bullets == 3) {
+            EXPECT_NEAR(fired[1] - fired[0], 0.1, 1.5 / 60.0);
+            EXPECT_NEAR(fired[2] - fired[0], 0.2, 2.5 / 60.0);
+        }
+        EXPECT_EQ(player->ShotsRemaining(), 3) << "one shot of the clip";
+        EXPECT_EQ(player->GunState(), WeaponState::Active);
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_F(PlayerGunTest, ABulletMoreThanFifteenBelowTheCharacterIsTakenBack) {
+    StartHolding();
+    HoverFor(0.5);
+    Release();
+    HoverFor(1.0 / 60.0);
+    const std::vector<Bullet*> flying = FlyingBullets();
+    ASSERT_EQ(flying.size(), 1u);
+    Bullet* bullet = flying[0];
+    // Out of reach of anything it could hit, so only the distance can take it back.
+    bullet->GetComponent<engine::Collider2D>()->set_enabled(false);
+    HoldAt(0.0f);
+    struct Case {
+        float below;
+        bool kept;
+    };
+    for (const Case c : {Case{14.9f, true}, Case{15.1f, false}}) {
+        SCOPED_TRACE(c.below);
+        bullet->GetComponent<engine::Rigidbody2D>()->set_velocity({0.0f, 0.0f});
+        bullet->transform()->set_position({-3.0f, -c.below, 0.0f});
+        HoverFor(1.0 / 60.0);
+        EXPECT_EQ(bullet->gameObject()->activeSelf(), c.kept);
+    }
 }
 
 } // namespace

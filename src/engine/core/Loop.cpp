@@ -30,6 +30,24 @@ void Call(const std::function<void()>& fn) {
         fn();
     }
 }
+struct PauseState {
+    bool reported = false;
+    bool dispatched = false;
+};
+PauseState& Pause() {
+    static PauseState pause;
+    return pause;
+}
+void DispatchApplicationPause() {
+    PauseState& p = Pause();
+    if (p.reported == p.dispatched) {
+        return;
+    }
+    p.dispatched = p.reported;
+    const bool paused = p.dispatched;
+    ObjectStore::ForEachActive([paused](Component& c) { c.OnApplicationPause(paused); },
+                               "OnApplicationPause");
+}
 } // namespace
 
 void Loop::SetHooks(FrameHooks hooks) {
@@ -40,10 +58,19 @@ FrameHooks& Loop::hooks() {
     return H();
 }
 
+void Loop::SetApplicationPaused(bool paused) {
+    Pause().reported = paused;
+}
+
+bool Loop::applicationPaused() {
+    return Pause().dispatched;
+}
+
 void Loop::RunFrame(double unscaledDelta) {
     Time::BeginFrame(unscaledDelta);
     Call(H().pollInput);
     Input::Poll();
+    DispatchApplicationPause();
     EventSystem::Process();
     ObjectStore::RunPendingStarts();
     for (int steps = Time::TakeFixedSteps(); steps > 0; --steps) {
@@ -82,6 +109,7 @@ void Loop::Reset() {
     Input::Reset();
     EventSystem::Reset();
     RunReport::Reset();
+    Pause() = PauseState{};
     H() = FrameHooks{};
 }
 

@@ -4,7 +4,8 @@
 //   1. input: the platform hook, then Input::Poll turns the events queued since the last
 //      frame (SDL, scripts) into this frame's touches, buttons and keys; then the EventSystem
 //      routes pointer events to the UI (click handlers run before Update; what they create
-//      starts in step 2)
+//      starts in step 2); a change of the application's pause state reported since the last
+//      frame reaches every OnApplicationPause between the poll and the UI routing
 //   2. pending Starts
 //   3. fixed steps due: FixedUpdate, physics step, contact dispatch (per step)
 //   4. pending Starts (components created in step 3)
@@ -48,6 +49,12 @@ public:
     static FrameHooks& hooks();
     // Runs one frame that lasted unscaledDelta seconds of real time.
     static void RunFrame(double unscaledDelta);
+    // Platform side: the application was sent to the background, minimised or lost focus
+    // (true), or is back (false). Components hear of it in step 1 of the next frame, once per
+    // change: a pause undone before that frame is not reported.
+    static void SetApplicationPaused(bool paused);
+    // The pause state last dispatched to the components.
+    static bool applicationPaused();
     // Clears objects, the physics world, tasks, tweens, scenes and the clock (program end and
     // test set-up).
     static void Reset();

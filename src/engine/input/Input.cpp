@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -34,9 +35,11 @@ struct InputState {
     std::array<bool, KeyCount> keyUp{};
     std::array<bool, KeyCount> keyEdge{};
     bool anyEdge = false;
+    std::string typed;
 
     InputState() {
         queue.reserve(64);
+        typed.reserve(64);
         touches.reserve(10);
         reported.reserve(10);
     }
@@ -211,6 +214,10 @@ bool Apply(const InputEvent& e) {
         return Key(e, false);
     case K::FocusLost:
         return FocusLost();
+    case K::Text:
+        // Characters have no edges: any number of them arrive in one poll.
+        s.typed.append(e.text.begin(), std::find(e.text.begin(), e.text.end(), '\0'));
+        return true;
     }
     return true;
 }
@@ -271,6 +278,10 @@ bool Input::GetKeyUp(KeyCode key) {
     return k < KeyCount && S().keyUp[k];
 }
 
+std::string_view Input::inputString() {
+    return S().typed;
+}
+
 void Input::QueueEvent(const InputEvent& event) {
     S().queue.push_back(event);
 }
@@ -294,6 +305,7 @@ void Input::Poll() {
     s.keyUp.fill(false);
     s.keyEdge.fill(false);
     s.anyEdge = false;
+    s.typed.clear();
 
     size_t used = 0;
     while (used < s.queue.size() && Apply(s.queue[used])) {

@@ -14,6 +14,7 @@
 #include "engine/math/Vector3.h"
 
 #include <cstddef>
+#include <string_view>
 
 namespace engine {
 
@@ -41,6 +42,10 @@ public:
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
+
+    // Text typed since the last poll (UTF-8), in typing order; a '\b' stands for each
+    // backspace. Empty when nothing was typed.
+    static std::string_view inputString();
 
     // Source side: queues an event for the next poll.
     static void QueueEvent(const InputEvent& event);

@@ -5,6 +5,8 @@
 #include "engine/input/KeyCode.h"
 #include "engine/math/Vector2.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -20,12 +22,16 @@ struct InputEvent {
         MouseUp,
         KeyDown,
         KeyUp,
-        FocusLost // cancels every touch and releases every button and key
+        FocusLost, // cancels every touch and releases every button and key
+        Text       // typed characters (UTF-8) in text; "\b" is one backspace
     };
+    static constexpr size_t TextCapacity = 32; // SDL's text-input chunk, terminator included
     Kind kind = Kind::MouseMove;
     int id = 0; // finger id, or mouse button (0 primary, 1 right, 2 middle)
     KeyCode key = KeyCode::None;
     Vector2 position;
+    // Kind::Text only; always terminated. Fixed, so queueing typed text does not allocate.
+    std::array<char, TextCapacity> text{};
 };
 
 } // namespace engine

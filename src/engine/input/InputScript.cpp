@@ -3,6 +3,8 @@
 
 #include "engine/input/Input.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -66,6 +68,20 @@ void InputScript::ReleaseKey(KeyCode key) {
 void InputScript::TapKey(KeyCode key) {
     PressKey(key);
     ReleaseKey(key);
+}
+
+void InputScript::TypeText(std::string_view text) {
+    // Chunks end on a character boundary, as SDL's do.
+    while (!text.empty()) {
+        InputEvent e{InputEvent::Kind::Text, 0, KeyCode::None, {}};
+        size_t n = std::min(text.size(), InputEvent::TextCapacity - 1);
+        while (n < text.size() && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) {
+            --n;
+        }
+        std::copy_n(text.data(), n, e.text.data());
+        Input::QueueEvent(e);
+        text.remove_prefix(n);
+    }
 }
 
 void InputScript::LoseFocus() {

@@ -7,6 +7,8 @@
 #include "engine/input/Touch.h"
 #include "engine/math/Vector2.h"
 
+#include <string_view>
+
 namespace engine {
 
 class InputScript {
@@ -27,6 +29,9 @@ public:
     static void ReleaseKey(KeyCode key);
     // Press then release: GetKeyDown in the next frame, GetKeyUp in the one after.
     static void TapKey(KeyCode key);
+
+    // Typed text (UTF-8) for Input::inputString; "\b" is a backspace.
+    static void TypeText(std::string_view text);
 
     // The window lost focus: touches cancel, buttons and keys release.
     static void LoseFocus();

@@ -1,11 +1,13 @@
 // SDL event translation and the mapping of SDL finger ids to small, reused finger ids.
 #include "engine/input/SdlInput.h"
 
+#include "engine/core/Loop.h"
 #include "engine/input/Input.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -42,6 +44,23 @@ int AddFinger(SDL_FingerID sdlId) {
 
 void ReleaseFinger(SDL_FingerID sdlId) {
     std::erase_if(Fingers(), [sdlId](const auto& f) { return f.first == sdlId; });
+}
+
+// The application counts as paused while any of these holds.
+struct WindowState {
+    bool minimised = false;
+    bool unfocused = false;
+    bool background = false;
+};
+
+WindowState& Window() {
+    static WindowState window;
+    return window;
+}
+
+void ReportPause() {
+    const WindowState& w = Window();
+    Loop::SetApplicationPaused(w.minimised || w.unfocused || w.background);
 }
 
 KeyCode KeyFor(SDL_Keycode key) {
@@ -129,19 +148,52 @@ void SdlInput::HandleEvent(const SDL_Event& e, Vector2 windowSize, Vector2 outpu
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+        // Backspace edits text, so it repeats while held, like the characters do.
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE) {
+            InputEvent back{K::Text, 0, KeyCode::None, {}};
+            back.text[0] = '\b';
+            Input::QueueEvent(back);
+        }
         if (KeyCode k = KeyFor(e.key.keysym.sym); k != KeyCode::None && e.key.repeat == 0) {
             Input::QueueEvent({e.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp, 0, k, {}});
         }
         break;
+    case SDL_TEXTINPUT: {
+        InputEvent typed{K::Text, 0, KeyCode::None, {}};
+        std::strncpy(typed.text.data(), e.text.text, typed.text.size() - 1);
+        Input::QueueEvent(typed);
+        break;
+    }
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             Fingers().clear();
             Input::QueueEvent({K::FocusLost, 0, KeyCode::None, {}});
         }
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            Window().unfocused = e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+            ReportPause();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            Window().minimised = e.window.event == SDL_WINDOWEVENT_MINIMIZED;
+            ReportPause();
+            break;
+        default:
+            break;
+        }
         break;
     case SDL_APP_WILLENTERBACKGROUND:
         Fingers().clear();
         Input::QueueEvent({K::FocusLost, 0, KeyCode::None, {}});
+        Window().background = true;
+        ReportPause();
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        Window().background = false;
+        ReportPause();
         break;
     default:
         break;

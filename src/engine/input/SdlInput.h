@@ -1,6 +1,7 @@
 // The SDL input source: turns mouse, finger, keyboard and window events into InputEvents in
 // screen pixels. Mouse events made up from touches (and the reverse) are dropped, so each
-// device is seen once.
+// device is seen once. Minimising, focus and the app's background switches become the loop's
+// application pause state.
 #pragma once
 
 #include "engine/math/Vector2.h"

@@ -10,6 +10,7 @@
 #include "engine/render/WorldView.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 
 #include <SDL.h>
@@ -96,6 +97,7 @@ void Renderer::DrawWorld(const Camera& camera, ScreenRect area) {
 }
 
 void Renderer::DrawCanvases() {
+    SetClip(false, {});
     Canvas::CollectRootCanvases(_canvases);
     for (Canvas* canvas : _canvases) {
         canvas->UpdateLayout(_width, _height);
@@ -115,6 +117,13 @@ void Renderer::DrawTree(const Transform& t) {
         canvas != nullptr && !canvas->enabled()) {
         return;
     }
+    const bool wasClipping = _clipping;
+    const ScreenRect outerClip = _clip;
+    const RectMask2D* mask = go->GetComponent<RectMask2D>();
+    const bool masked = mask != nullptr && mask->enabled();
+    if (masked && !PushMask(*mask)) {
+        return;
+    }
     for (const auto& component : go->components()) {
         if (const auto* image = dynamic_cast<const Image*>(component.get());
             image != nullptr && image->enabled() && !image->destroyQueued()) {
@@ -127,6 +136,44 @@ void Renderer::DrawTree(const Transform& t) {
     for (const Transform* child : t.children()) {
         DrawTree(*child);
     }
+    if (masked) {
+        SetClip(wasClipping, outerClip);
+    }
+}
+
+bool Renderer::PushMask(const RectMask2D& mask) {
+    Vector2 min, max;
+    if (!mask.WorldBounds(min, max)) {
+        return true;
+    }
+    // The same whole-pixel edges as images, so an image filling the mask is not cut.
+    int left = static_cast<int>(std::lround(min.x));
+    int right = static_cast<int>(std::lround(max.x));
+    int top = _height - static_cast<int>(std::lround(max.y));
+    int bottom = _height - static_cast<int>(std::lround(min.y));
+    if (_clipping) {
+        left = std::max(left, _clip.x);
+        top = std::max(top, _clip.y);
+        right = std::min(right, _clip.x + _clip.width);
+        bottom = std::min(bottom, _clip.y + _clip.height);
+    }
+    // An empty clip rect would turn clipping off in SDL: skip the subtree instead.
+    if (right <= left || bottom <= top) {
+        return false;
+    }
+    SetClip(true, {left, top, right - left, bottom - top});
+    return true;
+}
+
+void Renderer::SetClip(bool clipping, ScreenRect clip) {
+    _clipping = clipping;
+    _clip = clip;
+    if (!clipping) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    SDL_Rect r{clip.x, clip.y, clip.width, clip.height};
+    SDL_RenderSetClipRect(_renderer, &r);
 }
 
 void Renderer::DrawImage(const Image& image) {

@@ -16,6 +16,7 @@ namespace engine {
 
 class Canvas;
 class Image;
+class RectMask2D;
 class Transform;
 class WorldRenderer;
 
@@ -31,8 +32,12 @@ private:
     void Clear(const Camera* camera, ScreenRect area);
     void DrawWorld(const Camera& camera, ScreenRect area);
     void DrawCanvases();
-    // Pre-order walk: a parent draws before (under) its children, siblings in order.
+    // Pre-order walk: a parent draws before (under) its children, siblings in order. A
+    // RectMask2D narrows the clip rect for its object and everything below it.
     void DrawTree(const Transform& t);
+    // Narrows the clip to the mask's box; false when nothing of it is left to draw in.
+    bool PushMask(const RectMask2D& mask);
+    void SetClip(bool clipping, ScreenRect clip);
     void DrawImage(const Image& image);
 
     SDL_Renderer* _renderer;
@@ -41,6 +46,8 @@ private:
     std::vector<WorldRenderer*> _world; // reused every frame
     int _width = 0;
     int _height = 0;
+    bool _clipping = false; // the canvases' clip rect, while a mask is being drawn
+    ScreenRect _clip;
 };
 
 } // namespace engine

@@ -1,10 +1,12 @@
 // Root layout, draw order and registration of Canvas.
 #include "engine/ui/Canvas.h"
 
+#include "engine/core/Loop.h"
 #include "engine/core/ObjectStore.h"
 #include "engine/render/Display.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/LayoutRebuilder.h"
 
 #include <algorithm>
 
@@ -67,6 +69,15 @@ void Canvas::UpdateLayout(int screenWidth, int screenHeight) {
     rt->set_localScale({share(parentScale.x), share(parentScale.y), 1.0f});
     Vector2 pivot = rt->pivot();
     rt->set_position({pivot.x * w, pivot.y * h, 0.0f});
+    LayoutRebuilder::Rebuild(*rt);
+}
+
+void Canvas::ForceUpdateCanvases() {
+    static std::vector<Canvas*> canvases; // reused: callers may run this every frame
+    CollectRootCanvases(canvases);
+    for (Canvas* canvas : canvases) {
+        canvas->UpdateLayout(Display::width(), Display::height());
+    }
 }
 
 void Canvas::CollectRootCanvases(std::vector<Canvas*>& out) {
@@ -93,6 +104,13 @@ void Canvas::Awake() {
 
 void Canvas::OnEnable() {
     UpdateLayout(Display::width(), Display::height());
+}
+
+void Canvas::LateUpdate() {
+    RectTransform* rt = rectTransform();
+    if (!Loop::hooks().render && rt != nullptr && isRootCanvas()) {
+        LayoutRebuilder::Rebuild(*rt);
+    }
 }
 
 template <> void ComponentRegistration<Canvas>::Describe(TypeBuilder<Canvas>& b) {

@@ -31,7 +31,12 @@ public:
 
     // Fits a root canvas to a screen of that many pixels: size = screen / scale factor,
     // bottom-left corner at world (0, 0), so canvas world space is screen pixels, y up.
+    // Also runs the layout pass (LayoutRebuilder) over the canvas: the renderer calls this
+    // right before it draws the canvas.
     void UpdateLayout(int screenWidth, int screenHeight);
+    // Lays every root canvas out now, at the display's size, for code that reads laid-out
+    // rects before the frame is drawn.
+    static void ForceUpdateCanvases();
     // Root canvases that are active and enabled, in drawing order; out is cleared first.
     static void CollectRootCanvases(std::vector<Canvas*>& out);
 
@@ -41,6 +46,8 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    // Lays out in a loop that draws nothing (tests), where no renderer would.
+    void LateUpdate() override;
 
 private:
     int _sortingOrder = 0;

@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 
 #include <cmath>
 #include <vector>
@@ -109,6 +110,15 @@ void RaycastTree(const Transform& t, Vector3 world, GameObject*& top) {
     if (const Canvas* canvas = go->GetComponent<Canvas>();
         canvas != nullptr && !canvas->enabled()) {
         return;
+    }
+    // Outside a mask nothing below it can be hit, as nothing below it is seen there.
+    if (const RectMask2D* mask = go->GetComponent<RectMask2D>();
+        mask != nullptr && mask->enabled()) {
+        Vector2 min, max;
+        if (mask->WorldBounds(min, max) &&
+            (world.x < min.x || world.x > max.x || world.y < min.y || world.y > max.y)) {
+            return;
+        }
     }
     for (const auto& component : go->components()) {
         const auto* g = dynamic_cast<const Graphic*>(component.get());

@@ -4,7 +4,8 @@
 //
 // Hits: the root canvases in drawing order (sorting order, then hierarchy order), and in each
 // the active, enabled Graphics with raycastTarget in the order they are drawn; the last one drawn
-// whose rectangle holds the point is on top. Alpha does not matter: a clear image still catches
+// whose rectangle holds the point is on top; outside an enabled RectMask2D nothing below it is
+// hit. Alpha does not matter: a clear image still catches
 // the pointer. Handlers bubble from the hit object up to the nearest object that has one.
 #pragma once
 

@@ -1,14 +1,13 @@
 // Text label state and registration.
 #include "engine/ui/Text.h"
 
+#include "engine/render/TextLayout.h"
+#include "engine/render/TextRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 
-DEEPSHOT_ENUM_NAMES(
-    engine::TextAlignment, {engine::TextAlignment::TopLeft, "TopLeft"},
-    {engine::TextAlignment::Top, "Top"}, {engine::TextAlignment::TopRight, "TopRight"},
-    {engine::TextAlignment::Left, "Left"}, {engine::TextAlignment::Center, "Center"},
-    {engine::TextAlignment::Right, "Right"}, {engine::TextAlignment::BottomLeft, "BottomLeft"},
-    {engine::TextAlignment::Bottom, "Bottom"}, {engine::TextAlignment::BottomRight, "BottomRight"});
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace engine {
 
@@ -45,6 +44,48 @@ void Text::set_bold(bool b) {
         _bold = b;
         ++_revision;
     }
+}
+
+float Text::minSize(int /*axis*/) const {
+    return 0.0f;
+}
+
+float Text::preferredSize(int axis) const {
+    if (axis == 0) {
+        return Measure(_unwrapped, 0.0f).x;
+    }
+    const RectTransform* rt = rectTransform();
+    float wrapWidth = _wrap && rt != nullptr ? std::max(1.0f, rt->rect().width) : 0.0f;
+    return Measure(_wrapped, wrapWidth).y;
+}
+
+float Text::flexibleSize(int /*axis*/) const {
+    return 0.0f;
+}
+
+// Laid out exactly as TextRenderer draws it (same pixel size, same wrap width in pixels), so
+// the size matches the drawn block.
+Vector2 Text::Measure(Measured& cache, float wrapWidth) const {
+    float scale = TextRenderer::ScaleFactorOf(*this);
+    float wrapPixels = wrapWidth > 0.0f ? std::max(1.0f, std::round(wrapWidth * scale)) : 0.0f;
+    if (cache.valid && cache.revision == _revision && cache.scale == scale &&
+        cache.wrapPixels == wrapPixels) {
+        return cache.size;
+    }
+    static TextLayout layout;
+    static std::vector<RichTextRun> runs;
+    RichText::Parse(_text, _fontSize, _bold, runs);
+    FontCache& fonts = TextRenderer::Instance().fonts();
+    fonts.Trim();
+    float alignX = static_cast<float>(static_cast<int>(_alignment) % 3) * 0.5f;
+    layout.Build(_text, runs, scale, wrapPixels, alignX, fonts);
+    cache = {
+        true,
+        _revision,
+        scale,
+        wrapPixels,
+        {static_cast<float>(layout.width()) / scale, static_cast<float>(layout.height()) / scale}};
+    return cache.size;
 }
 
 template <> void ComponentRegistration<Text>::Describe(TypeBuilder<Text>& b) {

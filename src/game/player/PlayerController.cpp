@@ -58,7 +58,7 @@ void PlayerController::Awake() {
     engine::Transform* self = transform();
     _playerStartPosition = self->position();
     _cachedYPos = _playerStartPosition.y;
-    _animatorTransform = _characterSprite ? _characterSprite->transform() : self;
+    _animatorTransform = _characterAnimator ? _characterAnimator->transform() : self;
     if (engine::Camera* camera = engine::Camera::main()) {
         _mainCamera = camera;
         _mainCameraTransform = camera->transform();
@@ -110,7 +110,6 @@ void PlayerController::Update() {
     } else if (!_playerCharacterWaitingForFirstInput) {
         PointerReleasedSteps();
     }
-    RefreshAnimation();
 }
 
 bool PlayerController::FirstTap() {
@@ -284,7 +283,7 @@ void PlayerController::Steer() {
     const float dt = engine::Time::deltaTime();
     if (_moveTowardX > -SteeringDeadZone && _moveTowardX < SteeringDeadZone) {
         _moveTowardX = 0.0f;
-        _animMoving = false;
+        SetMoving(false);
         return;
     }
     float step = 0.0f;
@@ -297,7 +296,7 @@ void PlayerController::Steer() {
         step = _moveTowardX * _moveSpeedMultiplier.x * dt;
     }
     self->set_position({position.x + step, position.y, position.z});
-    _animMoving = true;
+    SetMoving(true);
 }
 
 void PlayerController::TrackDepth() {
@@ -463,7 +462,8 @@ void PlayerController::OnTriggerEnter2D(engine::Collider2D* other) {
         TakeDamage(1);
         return;
     }
-    if (!other->CompareTag("Collect")) {
+    // The body and the hit box both meet a coin in the same step: the first one takes it.
+    if (!other->CompareTag("Collect") || !other->gameObject()->activeInHierarchy()) {
         return;
     }
     other->gameObject()->SetActive(false);
@@ -516,12 +516,10 @@ engine::Task PlayerController::WaitForShopButtonClickBeforePlaying() {
 
 engine::Task PlayerController::PlayHurtAnimation() {
     _playingHurtAnimation = true;
-    _animHurt = true;
-    RefreshAnimation();
+    SetHurt(true);
     co_await engine::WaitForSeconds{_hurtTaskSeconds};
-    _animHurt = false;
+    SetHurt(false);
     _playingHurtAnimation = false;
-    RefreshAnimation();
 }
 
 // ---- Interfaces ----
@@ -785,9 +783,8 @@ void PlayerController::PutOnStartPlatform() {
         platform->set_position(transform()->position());
     }
     SetGrounded(true);
-    _animHurt = false;
-    _animMoving = false;
-    RefreshAnimation();
+    SetHurt(false);
+    SetMoving(false);
 }
 
 void PlayerController::CreditCoinsInFlight() {
@@ -824,21 +821,22 @@ void PlayerController::MoveCamera(engine::Vector3 position) {
 void PlayerController::SetGrounded(bool grounded) {
     _onGround = grounded;
     _animGrounded = grounded;
+    if (engine::Animator* animator = _characterAnimator.get()) {
+        animator->SetBool("Grounded", grounded);
+    }
 }
 
-void PlayerController::RefreshAnimation() {
-    engine::SpriteRenderer* sprite = _characterSprite.get();
-    if (sprite == nullptr) {
-        return;
+void PlayerController::SetMoving(bool moving) {
+    _animMoving = moving;
+    if (engine::Animator* animator = _characterAnimator.get()) {
+        animator->SetBool("Moving", moving);
     }
-    const engine::Sprite* frame = &_fallSprite;
-    if (_animHurt) {
-        frame = &_hurtSprite;
-    } else if (_animGrounded) {
-        frame = _animMoving ? &_walkSprite : &_idleSprite;
-    }
-    if (*frame && sprite->sprite() != *frame) {
-        sprite->set_sprite(*frame);
+}
+
+void PlayerController::SetHurt(bool hurt) {
+    _animHurt = hurt;
+    if (engine::Animator* animator = _characterAnimator.get()) {
+        animator->SetBool("Hurt", hurt);
     }
 }
 
@@ -854,17 +852,13 @@ void engine::ComponentRegistration<PlayerController>::Describe(TypeBuilder<Playe
         .Field("_uiCoinHolder", &PlayerController::_uiCoinHolder)
         .Field("_depthCounter", &PlayerController::_depthCounter)
         .Field("_startingPlatformTransform", &PlayerController::_startingPlatformTransform)
-        .Field("_characterSprite", &PlayerController::_characterSprite)
+        .Field("_characterAnimator", &PlayerController::_characterAnimator)
         .Field("_gunObject", &PlayerController::_gunObject)
         .Field("_reloadProgressBarSprite", &PlayerController::_reloadProgressBarSprite)
         .Field("_clipProgressKnobSprite", &PlayerController::_clipProgressKnobSprite)
         .Field("_reloadProgressKnobSprite", &PlayerController::_reloadProgressKnobSprite)
         .Field("_shieldObject", &PlayerController::_shieldObject)
         .Field("_heartSpriteArray", &PlayerController::_heartSpriteArray)
-        .Field("_idleSprite", &PlayerController::_idleSprite)
-        .Field("_walkSprite", &PlayerController::_walkSprite)
-        .Field("_fallSprite", &PlayerController::_fallSprite)
-        .Field("_hurtSprite", &PlayerController::_hurtSprite)
         .Field("_moveSpeedMultiplier", &PlayerController::_moveSpeedMultiplier)
         .Field("maxHorizontalSpeed", &PlayerController::maxHorizontalSpeed)
         .Field("_downwardVelocityIncrease", &PlayerController::_downwardVelocityIncrease)

@@ -13,8 +13,8 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
-#include "engine/render/SpriteField.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/task/Task.h"
 #include "engine/tween/TweenHandle.h"
@@ -95,7 +95,8 @@ public:
     // Fall-speed cap of this run: a negative vertical velocity.
     float MaxDownwardSpeed() const { return _maxDownwardSpeed; }
     const ShopItemData& CurrentGun() const { return _currentGun; }
-    // The character's animation parameters "Grounded", "Moving" and "Hurt".
+    // The character's animation parameters "Grounded", "Moving" and "Hurt", as last set (kept
+    // here too, so a character without an animator still reports them).
     bool Grounded() const { return _animGrounded; }
     bool Moving() const { return _animMoving; }
     bool Hurt() const { return _animHurt; }
@@ -142,8 +143,8 @@ private:
     engine::Vector3 MenuFraming() const;
     void MoveCamera(engine::Vector3 position);
     void SetGrounded(bool grounded);
-    // Stand-in for the character's animation state machine: picks the frame the parameters ask.
-    void RefreshAnimation();
+    void SetMoving(bool moving);
+    void SetHurt(bool hurt);
     void PlaySound(AudioController::SoundEffectType type) const;
 
     // Scene references.
@@ -151,18 +152,13 @@ private:
     engine::Ref<engine::Transform> _uiCoinHolder;
     engine::Ref<engine::Text> _depthCounter;
     engine::Ref<engine::Transform> _startingPlatformTransform;
-    engine::Ref<engine::SpriteRenderer> _characterSprite;
+    engine::Ref<engine::Animator> _characterAnimator;
     engine::Ref<engine::GameObject> _gunObject;
     engine::Ref<engine::SpriteRenderer> _reloadProgressBarSprite;
     engine::Ref<engine::SpriteRenderer> _clipProgressKnobSprite;
     engine::Ref<engine::SpriteRenderer> _reloadProgressKnobSprite;
     engine::Ref<engine::GameObject> _shieldObject;
     std::vector<engine::Ref<engine::SpriteRenderer>> _heartSpriteArray;
-    // Animation frames; any may be null (the frame is then kept).
-    engine::Sprite _idleSprite;
-    engine::Sprite _walkSprite;
-    engine::Sprite _fallSprite;
-    engine::Sprite _hurtSprite;
 
     // Tuning.
     engine::Vector2 _moveSpeedMultiplier{4.0f, 1.0f};

@@ -3,9 +3,26 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "game/save/SaveGameController.h"
+#include "game/ui/UIController.h"
+#include "game/ui/UIOptions.h"
 
 void UIPrivacyController::Awake() {
     TakeInstanceIfEmpty(this);
+}
+
+void UIPrivacyController::Start() {
+    UIController* ui = UIController::Instance();
+    if (Instance() != this || ui == nullptr) {
+        return;
+    }
+    if (auto* options = dynamic_cast<UIOptions*>(ui->UIOptions())) {
+        options->UpdateGameUI();
+    }
+    if (ui->FirstUI() == UIController::FirstUIType::Game) {
+        ui->DisplayUIGame();
+    } else {
+        ui->DisplayUIMainMenu();
+    }
 }
 
 UIPrivacyController::AgeRangeType UIPrivacyController::AgeRange() const {

@@ -21,6 +21,9 @@ public:
 
     // Takes Instance only when it is empty; a later gate neither replaces nor destroys it.
     void Awake() override;
+    // Before the first frame: applies the stored settings to the options screen and opens the
+    // first screen. Until the date-of-birth form exists, an unanswered gate goes straight on.
+    void Start() override;
 
     // The range in force (None until answered). The date-of-birth form comes with a later task.
     AgeRangeType AgeRange() const;

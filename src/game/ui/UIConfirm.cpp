@@ -8,6 +8,7 @@
 #include "game/presentation/AudioController.h"
 #include "game/save/SaveGameController.h"
 #include "game/ui/UIController.h"
+#include "game/ui/UIOptions.h"
 
 using UIType = UIController::UIType;
 
@@ -152,7 +153,11 @@ void UIConfirm::YesResetGame() {
         Close(*ui, UIType::Options, false);
         Show(*ui, UIType::MainMenu, false);
     }
-    // The options screen applies the reset settings (UpdateGameUI) once it exists.
+    if (UIController* ui = UIController::Instance()) {
+        if (auto* options = dynamic_cast<UIOptions*>(ui->UIOptions())) {
+            options->UpdateGameUI();
+        }
+    }
     ClickSound();
 }
 

@@ -1,12 +1,22 @@
-// The HUD's mission line: which text the three labels show in each state of the chain, and the
-// tweens that flash them.
+// The HUD's run start and close, the offer buttons' visibility, the end of the ads pause, and
+// the mission line: which text its labels show in each state of the chain and how they flash.
 #include "game/ui/UIGame.h"
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
 #include "game/core/AssetController.h"
+#include "game/core/GameController.h"
+#include "game/core/WorldController.h"
+#include "game/debug/Debug.h"
+#include "game/marketing/AdController.h"
+#include "game/marketing/AnalyticsController.h"
+#include "game/marketing/UIMarketingController.h"
 #include "game/presentation/AudioController.h"
 #include "game/progression/MissionController.h"
+#include "game/save/SaveGameController.h"
+#include "game/ui/UIController.h"
+#include "game/ui/UIGameContinue.h"
+#include "game/ui/UITutorial.h"
 #include "game/util/ColorExtension.h"
 
 #include <string>
@@ -14,6 +24,18 @@
 namespace {
 
 using MissionType = MissionController::MissionType;
+using OfferType = UIGame::DisplayRewardVasedVideoAdType;
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (engine::GameObject* o = object.get()) {
+        o->SetActive(active);
+    }
+}
+
+bool AdsPaused() {
+    SaveGameController* save = SaveGameController::Instance();
+    return save != nullptr && save->SaveGameData().AdsTemporarilyDisabled;
+}
 
 void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
     if (engine::Text* t = label.get()) {
@@ -48,6 +70,7 @@ const MissionData* FinishedMission(const MissionController& missions) {
 } // namespace
 
 void UIGame::Awake() {
+    UIScreen::Awake();
     TakeInstanceIfEmpty(this);
     if (const engine::Text* counter = _missionCurrentCounterText.get()) {
         _missionCurrentCounterTextSourceColor = counter->color();
@@ -56,6 +79,114 @@ void UIGame::Awake() {
         _missionCompleteTextRect = engine::Ref<engine::RectTransform>(complete->rectTransform());
         _missionCompleteTextSourceColor = complete->color();
     }
+    if (_displayRewardVasedVideoAdType == OfferType::AdsTemporarilyDisabled) {
+        SetActive(_rewardBasedVideoAdCurrencyButtonObject, false);
+    } else {
+        SetActive(_rewardBasedVideoAdAdsTemporarilyDisabledButtonObject, false);
+    }
+    ShowOffer();
+}
+
+void UIGame::ShowOffer() {
+    if (_displayRewardVasedVideoAdType == OfferType::AdsTemporarilyDisabled) {
+        SetActive(_rewardBasedVideoAdAdsTemporarilyDisabledButtonObject, !AdsPaused());
+    } else {
+        SetActive(_rewardBasedVideoAdCurrencyButtonObject, true);
+    }
+}
+
+void UIGame::Display(bool displayUIBackground) {
+    UIScreen::Display(displayUIBackground);
+    if (GameController* game = GameController::Instance()) {
+        game->IncrementGamePlayCounter();
+    }
+    const UIController* ui = UIController::Instance();
+    if (auto* tutorial = ui != nullptr ? dynamic_cast<UITutorial*>(ui->UITutorial()) : nullptr) {
+        tutorial->DisplayTutorial();
+    }
+    if (WorldController* world = WorldController::Instance()) {
+        world->StartGame();
+    }
+    if (::UIGameContinue* offer = ui != nullptr ? ui->UIGameContinue() : nullptr) {
+        offer->GameContinueReset();
+    }
+    SetActive(_displayRewardVasedVideoAdType == OfferType::Currency
+                  ? _rewardBasedVideoAdCurrencyButtonObject
+                  : _rewardBasedVideoAdAdsTemporarilyDisabledButtonObject,
+              false);
+    if (MissionController* missions = MissionController::Instance()) {
+        missions->ResetMissionCompleteDuringGameplay();
+    }
+    UpdateMissionInfo();
+    if (AdController* ads = AdController::Instance()) {
+        ads->DisplayBanner();
+    }
+    if (UIMarketingController* promotion = UIMarketingController::Instance()) {
+        promotion->UpdateCrossPromotionGame();
+        promotion->HideCrossPromotion();
+    }
+    if (AnalyticsController* analytics = AnalyticsController::Instance()) {
+        analytics->CustomEvent("UIGame");
+    }
+}
+
+void UIGame::Hide(bool hideUIBackground) {
+    UIScreen::Hide(hideUIBackground);
+    if (AdController* ads = AdController::Instance()) {
+        ads->HideBanner();
+    }
+    ShowOffer();
+}
+
+void UIGame::Update() {
+    if (_displayRewardVasedVideoAdType == OfferType::AdsTemporarilyDisabled) {
+        CheckAdsTemporarilyDisabled();
+    }
+}
+
+int64_t UIGame::RoundedMinutesBetween(int64_t fromSeconds, int64_t toSeconds) {
+    const int64_t elapsed = toSeconds - fromSeconds;
+    int64_t minutes = elapsed / 60;
+    int64_t rest = elapsed % 60;
+    if (rest < 0) {
+        rest += 60;
+        --minutes;
+    }
+    if (rest > 30 || (rest == 30 && minutes % 2 != 0)) {
+        ++minutes;
+    }
+    return minutes;
+}
+
+void UIGame::CheckAdsTemporarilyDisabled() {
+    SaveGameController* save = SaveGameController::Instance();
+    if (save == nullptr) {
+        return;
+    }
+    SaveGameData& data = save->SaveGameData();
+    engine::GameObject* button = _rewardBasedVideoAdAdsTemporarilyDisabledButtonObject.get();
+    if (!data.AdsTemporarilyDisabled) {
+        const UIController* ui = UIController::Instance();
+        if (button != nullptr && !button->activeSelf() && ui != nullptr &&
+            ui->ActiveUI() == UIController::UIType::MainMenu) {
+            button->SetActive(true);
+        }
+        return;
+    }
+    if (button != nullptr && button->activeSelf()) {
+        button->SetActive(false);
+    }
+    const std::optional<int64_t> began =
+        AdController::ParseDateTime(data.AdsTemporarilyDisabledTimeLeft);
+    if (!began) {
+        // Only the ads code writes this field, always readable; a damaged one must not keep
+        // ads away for good.
+        Debug::LogWarning(UnreadableAdsPauseLog);
+    } else if (RoundedMinutesBetween(*began, AdController::LocalNow()) < AdsPauseMinutes) {
+        return;
+    }
+    data.AdsTemporarilyDisabled = false;
+    save->SaveGame();
 }
 
 void UIGame::UpdateMissionInfo() {
@@ -116,7 +247,12 @@ void UIGame::FlairMissionInfo() {
 }
 
 template <> void engine::ComponentRegistration<UIGame>::Describe(TypeBuilder<UIGame>& b) {
-    b.Field("_missionContentText", &UIGame::_missionContentText)
+    b.Field("_displayRewardVasedVideoAdType", &UIGame::_displayRewardVasedVideoAdType)
+        .Field("_rewardBasedVideoAdCurrencyButtonObject",
+               &UIGame::_rewardBasedVideoAdCurrencyButtonObject)
+        .Field("_rewardBasedVideoAdAdsTemporarilyDisabledButtonObject",
+               &UIGame::_rewardBasedVideoAdAdsTemporarilyDisabledButtonObject)
+        .Field("_missionContentText", &UIGame::_missionContentText)
         .Field("_missionCurrentCounterText", &UIGame::_missionCurrentCounterText)
         .Field("_missionMaxCounterText", &UIGame::_missionMaxCounterText)
         .Field("_missionCompleteText", &UIGame::_missionCompleteText);

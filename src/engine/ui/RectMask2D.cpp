@@ -1,0 +1,43 @@
+// Bounds of the mask rectangle and its registration; the renderer and the event system apply it.
+#include "engine/ui/RectMask2D.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+
+namespace engine {
+
+RectTransform* RectMask2D::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform());
+}
+
+bool RectMask2D::WorldBounds(Vector2& min, Vector2& max) const {
+    const RectTransform* rt = rectTransform();
+    if (rt == nullptr) {
+        return false;
+    }
+    Rect r = rt->rect();
+    Vector3 a = rt->TransformPoint({r.x, r.y, 0.0f});
+    Vector3 b = rt->TransformPoint({r.x + r.width, r.y, 0.0f});
+    Vector3 c = rt->TransformPoint({r.x, r.y + r.height, 0.0f});
+    Vector3 d = rt->TransformPoint({r.x + r.width, r.y + r.height, 0.0f});
+    min = {std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y})};
+    max = {std::max({a.x, b.x, c.x, d.x}), std::max({a.y, b.y, c.y, d.y})};
+    return true;
+}
+
+bool RectMask2D::ContainsScreenPoint(Vector2 screenPosition) const {
+    Vector2 min, max;
+    if (!WorldBounds(min, max)) {
+        return true;
+    }
+    Vector3 p = Canvas::ScreenToWorldPoint({screenPosition.x, screenPosition.y, 0.0f});
+    return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+}
+
+template <> void ComponentRegistration<RectMask2D>::Describe(TypeBuilder<RectMask2D>&) {
+}
+DEEPSHOT_REGISTER(RectMask2D);
+
+} // namespace engine

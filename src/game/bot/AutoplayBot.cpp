@@ -1,0 +1,316 @@
+// The autoplay bot's screen taps and its play.
+#include "game/bot/AutoplayBot.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputScript.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "game/bot/TapTarget.h"
+#include "game/core/WorldController.h"
+#include "game/player/PlayerController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using GameStateType = WorldController::GameStateType;
+using Kind = ShaftView::Kind;
+
+constexpr int Finger = 0;
+constexpr int32_t SettleFrames = 24; // a screen's panel is in place (its slide is ~0.3 s)
+constexpr int32_t TapCooldownFrames = 30;
+constexpr int32_t MaxTutorialPages = 8;  // then the tutorial is closed
+constexpr float Look = 12.0f;            // how far below the feet the bot looks (units)
+constexpr float ColumnHalfWidth = 0.45f; // the character's half width and a margin
+constexpr float FeetBelowCentre = 0.36f;
+constexpr float ShaftHalfWidth = 4.4f; // candidate targets stay off the walls
+constexpr float TargetStep = 0.2f;
+constexpr float TravelCost = 0.25f; // per unit of sideways distance
+constexpr float SpikesCost = 8.0f;
+constexpr float BatCost = 1.0f;
+constexpr float KeepTargetMargin = 0.75f;
+constexpr float BatShotRange = 8.0f;
+constexpr float BrakeClearance = 1.6f;
+constexpr float ThreatDistance = 1.4f;
+constexpr int32_t StuckFrames = 20;
+
+bool Playing(GameStateType state) {
+    return state == GameStateType::GamePlaying || state == GameStateType::GameContinuePlaying;
+}
+
+} // namespace
+
+AutoplayBot::AutoplayBot() {
+    _buttons.reserve(32);
+}
+
+void AutoplayBot::BeforeFrame() {
+    const UIController* ui = UIController::Instance();
+    if (ui == nullptr) {
+        return;
+    }
+    if (ui->ActiveUI() != _screen) {
+        _screen = ui->ActiveUI();
+        _screenFrames = 0;
+        if (_screen != UIType::Tutorial) {
+            _tutorialPages = 0;
+        }
+    } else {
+        ++_screenFrames;
+    }
+    if (_cooldown > 0) {
+        --_cooldown;
+    }
+    if (_screen == UIType::Game) {
+        Play();
+    } else {
+        OnScreen(*ui);
+    }
+}
+
+void AutoplayBot::OnScreen(const UIController& ui) {
+    if (_fingerDown) {
+        Release();
+        return;
+    }
+    const UIScreen* screen = ui.ScreenOf(_screen);
+    if (screen == nullptr || _screenFrames < SettleFrames || _cooldown > 0) {
+        return;
+    }
+    const engine::GameObject& object = *screen->gameObject();
+    bool tapped = false;
+    switch (_screen) {
+    case UIType::MainMenu:
+    case UIType::GameOver:
+        tapped = TapButtonBoundTo(object, {"UIController.DisplayUIGame"});
+        break;
+    case UIType::GameContinue:
+        tapped = AcceptContinue
+                     ? TapButtonBoundTo(object, {"UIGameContinue.Yes", "UIController.UIHide"})
+                     : TapButtonBoundTo(object, {"UIController.UIHide"});
+        break;
+    case UIType::RateGame:
+        tapped = TapButtonBoundTo(object, {"UIRateGame.No", "UIController.UIHide"});
+        break;
+    case UIType::Tutorial:
+        if (_tutorialPages < MaxTutorialPages &&
+            TapButtonBoundTo(object, {"UITutorial.NextTutorialPage"})) {
+            ++_tutorialPages;
+            tapped = true;
+        } else {
+            tapped = TapButtonBoundTo(object, {"UIController.UIHide"});
+        }
+        break;
+    default:
+        // Dialogs and menus: the way back, else home.
+        tapped =
+            TapButtonBoundTo(object, {"UIController.UIHide", "UIController.DisplayUIMainMenu"});
+        break;
+    }
+    if (tapped) {
+        _cooldown = TapCooldownFrames;
+    }
+}
+
+bool AutoplayBot::TapButtonBoundTo(const engine::GameObject& screen,
+                                   std::initializer_list<std::string_view> names) {
+    _buttons.clear();
+    screen.GetComponentsInChildren<engine::Button>(_buttons, false);
+    for (std::string_view name : names) {
+        for (engine::Button* button : _buttons) {
+            if (!button->IsInteractable()) {
+                continue;
+            }
+            const auto& bindings = button->onClick().bindings();
+            if (std::find(bindings.begin(), bindings.end(), name) == bindings.end()) {
+                continue;
+            }
+            auto point = TapTarget::ScreenCentre(*button->gameObject());
+            if (point && Reaches(*button, *point)) {
+                engine::InputScript::Tap(Finger, *point);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool AutoplayBot::Reaches(const engine::Button& button, engine::Vector2 point) const {
+    engine::GameObject* hit = engine::EventSystem::Raycast(point);
+    return hit != nullptr && hit->GetComponentInParent<engine::Button>() == &button;
+}
+
+void AutoplayBot::Press(engine::Vector2 screen) {
+    engine::InputScript::Touch(Finger, engine::TouchPhase::Began, screen);
+    _fingerDown = true;
+    _fingerAt = screen;
+}
+
+void AutoplayBot::MoveTo(engine::Vector2 screen) {
+    if (std::fabs(screen.x - _fingerAt.x) < 0.5f && std::fabs(screen.y - _fingerAt.y) < 0.5f) {
+        return;
+    }
+    engine::InputScript::Touch(Finger, engine::TouchPhase::Moved, screen);
+    _fingerAt = screen;
+}
+
+void AutoplayBot::Release() {
+    engine::InputScript::Touch(Finger, engine::TouchPhase::Ended, _fingerAt);
+    _fingerDown = false;
+}
+
+engine::Vector2 AutoplayBot::ToScreen(float worldX, float worldY) const {
+    const engine::Camera* camera = engine::Camera::main();
+    if (camera == nullptr) {
+        return {};
+    }
+    const engine::Vector3 screen = camera->WorldToScreenPoint({worldX, worldY, 0.0f});
+    return {screen.x, screen.y};
+}
+
+void AutoplayBot::Play() {
+    const WorldController* world = WorldController::Instance();
+    const PlayerController* player = PlayerController::Instance();
+    if (world == nullptr || player == nullptr) {
+        return;
+    }
+    const GameStateType state = world->GameState();
+    const engine::Vector3 p = player->transform()->position();
+    if ((state == GameStateType::GameStart || state == GameStateType::GameContinue) &&
+        player->WaitingForFirstInput()) {
+        if (_fingerDown) {
+            Release();
+        } else if (_cooldown == 0) {
+            // Below the character, clear of the HUD's buttons.
+            engine::InputScript::Tap(Finger, ToScreen(p.x, p.y - 3.0f));
+            _cooldown = TapCooldownFrames;
+            _targetX = p.x;
+            _sinceRelease = 0.0f;
+        }
+        return;
+    }
+    if (!Playing(state)) {
+        if (_fingerDown) {
+            Release();
+        }
+        return;
+    }
+
+    _sinceRelease += engine::Time::deltaTime();
+    _view.Refresh();
+    _targetX = ChooseTargetX(p.x, p.y);
+
+    const ShopItemData& gun = player->CurrentGun();
+    const bool gunReady = player->GunState() != PlayerController::WeaponState::Recharging &&
+                          player->ShotsRemaining() > 0 && _sinceRelease > gun.TimeBetweenShots;
+    const bool shieldReady = player->ShieldState() == PlayerController::WeaponState::Ready;
+    Kind first = Kind::Floor;
+    const float clear = Clearance(p.x, p.y, first);
+
+    if (player->OnGround() && std::fabs(p.x - _lastX) < 0.01f && std::fabs(p.x - _targetX) > 0.4f) {
+        ++_stuckFrames;
+    } else {
+        _stuckFrames = 0;
+    }
+    _lastX = p.x;
+
+    bool fire = false;
+    if (gunReady && BatBelow(p.x, p.y)) {
+        fire = true; // a shot at the bat below
+    } else if (first == Kind::Spikes && clear < BrakeClearance && (gunReady || shieldReady)) {
+        fire = true; // recoil brakes the fall, the shield covers the landing
+    } else if (shieldReady && ThreatClose(p.x, p.y)) {
+        fire = true;
+    } else if (gunReady && _stuckFrames > StuckFrames) {
+        fire = true; // hop off the ledge
+        _stuckFrames = 0;
+    }
+    if (fire && _fingerDown) {
+        Release();
+        _sinceRelease = 0.0f;
+        return;
+    }
+    const engine::Vector2 point = ToScreen(_targetX, p.y);
+    if (!_fingerDown) {
+        Press(point);
+    } else {
+        MoveTo(point);
+    }
+}
+
+float AutoplayBot::Clearance(float x, float y, Kind& first) const {
+    const float feet = y - FeetBelowCentre;
+    float best = Look;
+    first = Kind::Floor;
+    for (const ShaftView::Box& box : _view.boxes()) {
+        if (box.kind == Kind::Coin || box.maxX <= x - ColumnHalfWidth ||
+            box.minX >= x + ColumnHalfWidth || box.maxY > feet + 0.2f) {
+            continue;
+        }
+        const float d = std::max(0.0f, feet - box.maxY);
+        if (d < best) {
+            best = d;
+            first = box.kind;
+        }
+    }
+    return best;
+}
+
+float AutoplayBot::ChooseTargetX(float x, float y) const {
+    auto score = [this, x, y](float candidate) {
+        // A piece at the character's height between here and there blocks the way.
+        const float lo = std::min(x, candidate) - ColumnHalfWidth;
+        const float hi = std::max(x, candidate) + ColumnHalfWidth;
+        for (const ShaftView::Box& box : _view.boxes()) {
+            if ((box.kind == Kind::Floor || box.kind == Kind::Spikes) && box.maxX > lo &&
+                box.minX < hi && box.maxY > y - 0.3f && box.minY < y + 0.4f) {
+                return -1e9f;
+            }
+        }
+        Kind first = Kind::Floor;
+        const float clear = Clearance(candidate, y, first);
+        float s = clear - TravelCost * std::fabs(candidate - x);
+        if (clear < Look) {
+            s -= first == Kind::Spikes ? SpikesCost : first == Kind::Bat ? BatCost : 0.0f;
+        }
+        return s;
+    };
+    float bestX = x;
+    float best = score(x);
+    for (float c = -ShaftHalfWidth; c <= ShaftHalfWidth + 1e-3f; c += TargetStep) {
+        const float s = score(c);
+        if (s > best) {
+            best = s;
+            bestX = c;
+        }
+    }
+    if (score(_targetX) >= best - KeepTargetMargin) {
+        return _targetX;
+    }
+    return bestX;
+}
+
+bool AutoplayBot::BatBelow(float x, float y) const {
+    Kind first = Kind::Floor;
+    const float clear = Clearance(x, y, first);
+    return first == Kind::Bat && clear < BatShotRange;
+}
+
+bool AutoplayBot::ThreatClose(float x, float y) const {
+    for (const ShaftView::Box& box : _view.boxes()) {
+        if (box.kind != Kind::Bat && box.kind != Kind::BatBullet) {
+            continue;
+        }
+        const float cx = (box.minX + box.maxX) * 0.5f;
+        const float cy = (box.minY + box.maxY) * 0.5f;
+        if (std::hypot(cx - x, cy - y) < ThreatDistance) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,65 @@
+// The autoplay bot: plays as a player would, only through the scripted input source. On a
+// screen it taps the button bound to the entry point that goes on; in a run it taps to start,
+// holds to steer toward open gaps and releases to fire at bats below, to brake above spikes or
+// to hop off a ledge. It reads the game's state to decide and never calls game operations.
+#pragma once
+
+#include "engine/math/Vector2.h"
+#include "game/bot/ShaftView.h"
+#include "game/ui/UIController.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Button;
+class GameObject;
+} // namespace engine
+
+class AutoplayBot {
+public:
+    // The continue offer is always taken: the game allows one a run.
+    static constexpr bool AcceptContinue = true;
+
+    AutoplayBot();
+    // Call before each frame: looks at what the last frame left and queues this frame's input.
+    void BeforeFrame();
+
+private:
+    using UIType = UIController::UIType;
+
+    void OnScreen(const UIController& ui);
+    void Play();
+    // Taps the first interactable button under the screen bound to one of names (in order of
+    // preference) that a tap at its centre would reach; false when there is none yet.
+    bool TapButtonBoundTo(const engine::GameObject& screen,
+                          std::initializer_list<std::string_view> names);
+    bool Reaches(const engine::Button& button, engine::Vector2 point) const;
+
+    void Press(engine::Vector2 screen);
+    void MoveTo(engine::Vector2 screen);
+    void Release();
+    engine::Vector2 ToScreen(float worldX, float worldY) const;
+
+    // Steering: the x below which the fall runs longest, spikes and bats weighed against it.
+    float ChooseTargetX(float x, float y) const;
+    // Distance from the character's feet down to the first obstacle over [x - half, x + half],
+    // and that obstacle's kind (Floor when the column is open for the whole look).
+    float Clearance(float x, float y, ShaftView::Kind& first) const;
+    bool BatBelow(float x, float y) const;
+    bool ThreatClose(float x, float y) const;
+
+    ShaftView _view;
+    std::vector<engine::Button*> _buttons;
+    bool _fingerDown = false;
+    engine::Vector2 _fingerAt;
+    UIType _screen = UIType::Display;
+    int32_t _screenFrames = 0; // frames the active screen has stayed the same
+    int32_t _cooldown = 0;     // frames to wait before the next tap on a screen
+    int32_t _tutorialPages = 0;
+    float _targetX = 0.0f;
+    float _sinceRelease = 0.0f; // game seconds since the finger was last lifted in play
+    float _lastX = 0.0f;
+    int32_t _stuckFrames = 0;
+};

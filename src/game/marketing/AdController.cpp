@@ -1,0 +1,425 @@
+// The ads rules: which ad may show when, what each rewarded video pays, the age flags of a
+// request, the ad-free hour's stored moment, and the editor's direct grant of rewards.
+#include "game/marketing/AdController.h"
+
+#include "engine/platform/Application.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "game/core/GameController.h"
+#include "game/debug/Debug.h"
+#include "game/privacy/UIPrivacyController.h"
+#include "game/save/SaveGameController.h"
+#include "game/ui/UIController.h"
+#include "game/ui/UIGameContinue.h"
+#include "game/ui/UIInfo.h"
+#include "game/util/StringExtension.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+using AgeRangeType = UIPrivacyController::AgeRangeType;
+using UIType = UIController::UIType;
+
+std::function<int64_t()>& LocalClock() {
+    static std::function<int64_t()> clock;
+    return clock;
+}
+
+bool OnPhone() {
+    const engine::RuntimePlatform platform = engine::Application::platform();
+    return platform == engine::RuntimePlatform::Android ||
+           platform == engine::RuntimePlatform::IPhonePlayer;
+}
+
+bool Online() {
+    if (const GameController* game = GameController::Instance()) {
+        return game->CheckInternetAvailability();
+    }
+    return engine::Device::IsNetworkReachable();
+}
+
+SaveGameData* Save() {
+    SaveGameController* save = SaveGameController::Instance();
+    return save != nullptr ? &save->SaveGameData() : nullptr;
+}
+
+bool AdsPaused() {
+    const SaveGameData* data = Save();
+    return data != nullptr && data->AdsTemporarilyDisabled;
+}
+
+UIType ActiveUI() {
+    const UIController* ui = UIController::Instance();
+    return ui != nullptr ? ui->ActiveUI() : UIType::Display;
+}
+
+void ShowNoVideoMessage() {
+    if (const UIController* ui = UIController::Instance()) {
+        if (auto* info = dynamic_cast<UIInfo*>(ui->UIInfo())) {
+            info->FailedToLoadRewardBasedVideoAd();
+        }
+    }
+}
+
+// The continue is lost: the offer closes and the run ends on the game-over screen.
+void EndRunOnGameOver() {
+    if (UIController* ui = UIController::Instance()) {
+        ui->UIHide();
+        ui->DisplayUIGameOver();
+    }
+}
+
+int64_t DaysFromCivil(int year, unsigned month, unsigned day) {
+    const std::chrono::sys_days days =
+        std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day};
+    return days.time_since_epoch().count();
+}
+
+bool ReadDigits(const std::string& text, size_t at, size_t count, int& out) {
+    out = 0;
+    for (size_t i = at; i < at + count; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        out = out * 10 + (c - '0');
+    }
+    return true;
+}
+
+} // namespace
+
+void AdController::Awake() {
+    if (!ClaimInstance(this)) {
+        return;
+    }
+    Setup();
+}
+
+void AdController::OnValidate() {
+    for (std::string* id :
+         {&_androidAdmobAppId, &_iOSAdmobAppId, &_androidAdmobBannerId, &_iOSAdmobBannerId,
+          &_androidAdmobInterstitialId, &_iOSAdmobInterstitialId, &_androidAdmobRewardBasedVideoId,
+          &_iOSAdmobRewardBasedVideoId}) {
+        *id = StringExtension::RemoveWhiteSpaces(*id);
+    }
+}
+
+void AdController::LogNoProvider(const char* what) {
+    if (engine::Application::isEditor() || _loggedNoProvider) {
+        return;
+    }
+    _loggedNoProvider = true;
+    Debug::LogWarning(std::string("AdController - no ads provider in this build: ") + what +
+                      " and every later ad request do nothing");
+}
+
+void AdController::Setup() {
+    OnValidate();
+    if (OnPhone()) {
+        LogNoProvider("starting the provider");
+    }
+}
+
+void AdController::SetupAdmob() {
+    if (_admobBannerAd) {
+        RequestBanner();
+        HideBanner();
+    }
+    if (_admobInterstitialAd) {
+        RequestInterstitial();
+        HideInterstitial();
+    }
+    if (_admobRewardBasedVideoAd) {
+        RequestRewardBasedVideo();
+    }
+}
+
+void AdController::CustomBannerPrivacyCheck() {
+    const UIPrivacyController* gate = UIPrivacyController::Instance();
+    const AgeRangeType range =
+        gate != nullptr ? gate->AgeRange() : UIPrivacyController::StoredAgeRange();
+    if (range == AgeRangeType::YoungerThanThirteen || range == AgeRangeType::ThirteenToSeventeen) {
+        _customAdInitialized = false;
+        _customAdDisplaying = false;
+    }
+}
+
+AdController::AdRequest AdController::BuildRequest() {
+    const UIPrivacyController* gate = UIPrivacyController::Instance();
+    const AgeRangeType range =
+        gate != nullptr ? gate->AgeRange() : UIPrivacyController::StoredAgeRange();
+    AdRequest request;
+    switch (range) {
+    case AgeRangeType::YoungerThanThirteen:
+        request.TagForChildDirectedTreatment = true;
+        request.Extras.emplace_back("max_ad_content_rating", "PG");
+        break;
+    case AgeRangeType::ThirteenToSeventeen:
+        request.Extras.emplace_back("tag_for_under_age_of_consent", "true");
+        request.Extras.emplace_back("max_ad_content_rating", "T");
+        break;
+    case AgeRangeType::None:
+    case AgeRangeType::EighteenAndOlder:
+        break;
+    }
+    return request;
+}
+
+void AdController::RequestBanner() {
+    LogNoProvider("the banner request");
+}
+
+void AdController::RequestInterstitial() {
+    LogNoProvider("the interstitial request");
+}
+
+void AdController::RequestRewardBasedVideo() {
+    LogNoProvider("the rewarded-video request");
+}
+
+void AdController::DisplayBanner() {
+    if (!_admobBannerAd) {
+        Debug::LogError(BannerDisabledError);
+        return;
+    }
+    if (AdsPaused() || !Online()) {
+        return;
+    }
+    if (_customAdInitialized) {
+        _customAdDisplaying = true;
+        return;
+    }
+    // _bannerView would be shown here; without a provider there is none.
+}
+
+void AdController::HideBanner() {
+    if (!_admobBannerAd) {
+        return;
+    }
+    if (_customAdInitialized) {
+        _customAdDisplaying = false;
+    }
+}
+
+void AdController::DisplayInterstitial() {
+    if (!_admobInterstitialAd) {
+        Debug::LogError(InterstitialDisabledError);
+        return;
+    }
+    const SaveGameData* data = Save();
+    if (AdsPaused() || (data != nullptr && data->AdsDelayCounter > 0) || !_interstitialReady) {
+        return;
+    }
+    _nextInterstitialTask = StartTask(NextInterstitialTimer());
+    if (_interstitialAd && Online()) {
+        LogNoProvider("showing the interstitial");
+    }
+}
+
+engine::Task AdController::NextInterstitialTimer() {
+    _interstitialReady = false;
+    co_await engine::WaitForSeconds{_secondsUntilNextInterstitial};
+    _interstitialReady = true;
+}
+
+void AdController::HideInterstitial() {
+    if (!_admobInterstitialAd) {
+        Debug::LogError(InterstitialDisabledError);
+    }
+}
+
+void AdController::DisplayRewardBasedVideo(RewardBasedVideoAdType kind) {
+    if (!_admobRewardBasedVideoAd) {
+        Debug::LogError(RewardBasedVideoDisabledError);
+        return;
+    }
+    if (engine::Application::isEditor()) {
+        // No provider in a desktop test run: the video counts as watched to the end.
+        _rewardBasedVideoAdType = kind;
+        HandleRewardBasedVideoRewarded();
+        HandleRewardBasedVideoClosed();
+        return;
+    }
+    if (!IsRewardBasedVideoAdLoaded()) {
+        if (kind == RewardBasedVideoAdType::GameContinue) {
+            EndRunOnGameOver();
+        }
+        ShowNoVideoMessage();
+        return;
+    }
+    if (Online()) {
+        _rewardBasedVideoAdType = kind;
+        LogNoProvider("showing the rewarded video");
+    }
+}
+
+bool AdController::IsRewardBasedVideoAdLoaded() const {
+    if (engine::Application::isEditor()) {
+        return true;
+    }
+    return _rewardBasedVideoAd;
+}
+
+void AdController::CheckInternetConnectionAndRequest() {
+    if (engine::Application::isEditor() || !Online()) {
+        return;
+    }
+    // Only objects that exist and are not loaded are asked again; without a provider none do.
+    if (_admobInterstitialAd && _interstitialAd) {
+        RequestInterstitial();
+    }
+    if (_admobRewardBasedVideoAd && _rewardBasedVideoAd) {
+        RequestRewardBasedVideo();
+    }
+}
+
+void AdController::AdsTemporarilyDisabled() {
+    SaveGameController* save = SaveGameController::Instance();
+    if (save == nullptr || save->SaveGameData().AdsTemporarilyDisabled) {
+        return;
+    }
+    save->SaveGameData().AdsTemporarilyDisabled = true;
+    save->SaveGameData().AdsTemporarilyDisabledTimeLeft = FormatDateTime(LocalNow());
+    save->SaveGame();
+}
+
+void AdController::HandleInterstitialClosed() {
+    RequestInterstitial();
+}
+
+void AdController::HandleRewardBasedVideoRewarded() {
+    switch (_rewardBasedVideoAdType) {
+    case RewardBasedVideoAdType::Currency:
+        if (GameController* game = GameController::Instance()) {
+            game->AddCoin(_admobRewardBasedVideoRewardAmount, 0.25f);
+        }
+        break;
+    case RewardBasedVideoAdType::AdsTemporarilyDisabled:
+        AdsTemporarilyDisabled();
+        break;
+    case RewardBasedVideoAdType::GameContinue:
+        _rewardBasedVideoAdGameContinueRewarded = true;
+        if (UIController* ui = UIController::Instance()) {
+            ui->UIHide();
+            if (::UIGameContinue* offer = ui->UIGameContinue()) {
+                offer->GameContinue();
+            }
+        }
+        break;
+    }
+}
+
+void AdController::HandleRewardBasedVideoClosed() {
+    RequestRewardBasedVideo();
+    if (_rewardBasedVideoAdType == RewardBasedVideoAdType::GameContinue &&
+        !_rewardBasedVideoAdGameContinueRewarded) {
+        EndRunOnGameOver();
+    }
+    _rewardBasedVideoAdGameContinueRewarded = false;
+}
+
+void AdController::HandleRewardBasedVideoFailedToLoad() {
+    if (!Online()) {
+        return;
+    }
+    if (_rewardBasedVideoAdType == RewardBasedVideoAdType::GameContinue &&
+        ActiveUI() == UIType::GameContinue) {
+        EndRunOnGameOver();
+    }
+}
+
+int64_t AdController::LocalNow() {
+    if (const auto& clock = LocalClock()) {
+        return clock();
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return DaysFromCivil(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
+                         static_cast<unsigned>(local.tm_mday)) *
+               86400 +
+           local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+
+void AdController::OverrideLocalNow(std::function<int64_t()> clock) {
+    LocalClock() = std::move(clock);
+}
+
+std::string AdController::FormatDateTime(int64_t localSeconds) {
+    int64_t days = localSeconds / 86400;
+    int64_t secondOfDay = localSeconds % 86400;
+    if (secondOfDay < 0) {
+        secondOfDay += 86400;
+        --days;
+    }
+    const std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::days{days}}};
+    const int hour = static_cast<int>(secondOfDay / 3600);
+    const int hour12 = hour % 12 == 0 ? 12 : hour % 12;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02u/%02u/%04d %02d:%02d:%02d %s",
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(date.year()), hour12, static_cast<int>(secondOfDay / 60 % 60),
+                  static_cast<int>(secondOfDay % 60), hour < 12 ? "AM" : "PM");
+    return text;
+}
+
+std::optional<int64_t> AdController::ParseDateTime(const std::string& text) {
+    // "MM/dd/yyyy hh:mm:ss tt": fixed width, 22 characters.
+    if (text.size() != 22 || text[2] != '/' || text[5] != '/' || text[10] != ' ' ||
+        text[13] != ':' || text[16] != ':' || text[19] != ' ') {
+        return std::nullopt;
+    }
+    int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
+    if (!ReadDigits(text, 0, 2, month) || !ReadDigits(text, 3, 2, day) ||
+        !ReadDigits(text, 6, 4, year) || !ReadDigits(text, 11, 2, hour) ||
+        !ReadDigits(text, 14, 2, minute) || !ReadDigits(text, 17, 2, second)) {
+        return std::nullopt;
+    }
+    const std::string designator = text.substr(20);
+    if ((designator != "AM" && designator != "PM") || hour < 1 || hour > 12 || minute > 59 ||
+        second > 59 || year < 1) {
+        return std::nullopt;
+    }
+    const std::chrono::year_month_day date{std::chrono::year{year},
+                                           std::chrono::month{static_cast<unsigned>(month)},
+                                           std::chrono::day{static_cast<unsigned>(day)}};
+    if (!date.ok()) {
+        return std::nullopt;
+    }
+    const int hour24 = hour % 12 + (designator == "PM" ? 12 : 0);
+    return DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 +
+           hour24 * 3600 + minute * 60 + second;
+}
+
+template <>
+void engine::ComponentRegistration<AdController>::Describe(TypeBuilder<AdController>& b) {
+    b.Field("_adPosition", &AdController::_adPosition)
+        .Field("_androidTorvaneId", &AdController::_androidTorvaneId)
+        .Field("_iOSTorvaneId", &AdController::_iOSTorvaneId)
+        .Field("_androidAdmobAppId", &AdController::_androidAdmobAppId)
+        .Field("_iOSAdmobAppId", &AdController::_iOSAdmobAppId)
+        .Field("_admobBannerAd", &AdController::_admobBannerAd)
+        .Field("_androidAdmobBannerId", &AdController::_androidAdmobBannerId)
+        .Field("_iOSAdmobBannerId", &AdController::_iOSAdmobBannerId)
+        .Field("_admobInterstitialAd", &AdController::_admobInterstitialAd)
+        .Field("_secondsUntilNextInterstitial", &AdController::_secondsUntilNextInterstitial)
+        .Field("_androidAdmobInterstitialId", &AdController::_androidAdmobInterstitialId)
+        .Field("_iOSAdmobInterstitialId", &AdController::_iOSAdmobInterstitialId)
+        .Field("_admobRewardBasedVideoAd", &AdController::_admobRewardBasedVideoAd)
+        .Field("_androidAdmobRewardBasedVideoId", &AdController::_androidAdmobRewardBasedVideoId)
+        .Field("_iOSAdmobRewardBasedVideoId", &AdController::_iOSAdmobRewardBasedVideoId)
+        .Field("_admobRewardBasedVideoRewardAmount",
+               &AdController::_admobRewardBasedVideoRewardAmount)
+        .EntryPoint("SetupAdmob", &AdController::SetupAdmob)
+        .EntryPoint("DisplayBanner", &AdController::DisplayBanner)
+        .EntryPoint("HideBanner", &AdController::HideBanner)
+        .EntryPoint("DisplayInterstitial", &AdController::DisplayInterstitial)
+        .EntryPoint("CheckInternetConnectionAndRequest",
+                    &AdController::CheckInternetConnectionAndRequest)
+        .EntryPoint("AdsTemporarilyDisabled", &AdController::AdsTemporarilyDisabled);
+}
+DEEPSHOT_REGISTER(AdController);

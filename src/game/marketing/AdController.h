@@ -1,0 +1,171 @@
+// The one place the game talks to the mobile ads provider: banner, interstitial and rewarded
+// video, their pacing (cool-down, game overs before interstitials, the ad-free hour) and the
+// age flags every request carries. In the editor there is no provider and videos pay at once.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
+#include "engine/task/Task.h"
+#include "game/core/Singleton.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class AdController : public engine::Component, public Singleton<AdController> {
+    DEEPSHOT_REFLECT(AdController);
+
+public:
+    enum class RewardBasedVideoAdType : int32_t {
+        Currency = 0,
+        AdsTemporarilyDisabled = 1,
+        GameContinue = 2
+    };
+    enum class AdPosition : int32_t {
+        Top,
+        Bottom,
+        TopLeft,
+        TopRight,
+        BottomLeft,
+        BottomRight,
+        Center
+    };
+
+    // What an ad request carries, by the age range the age gate holds.
+    struct AdRequest {
+        using ExtraList = std::vector<std::pair<std::string, std::string>>;
+        bool TagForChildDirectedTreatment = false;
+        ExtraList Extras; // key, value; in the order added
+    };
+
+    static constexpr const char* DateFormat = "MM/dd/yyyy hh:mm:ss tt";
+    static constexpr const char* BannerDisabledError = "Ad Error - Must enable admob banner ad.";
+    static constexpr const char* InterstitialDisabledError =
+        "Ad Error - Must enable admob interstitial ad.";
+    static constexpr const char* RewardBasedVideoDisabledError =
+        "Ad Error - Must enable admob reward based video ad.";
+
+    // Singleton rule, then Setup.
+    void Awake() override;
+
+    // Starts the provider on a phone; requests no ad (that waits for the age range).
+    void Setup();
+    // Creates and loads the enabled provider ads; the age gate calls it once the range is known.
+    void SetupAdmob();
+    // The feed's rule: no custom banner for players under 18.
+    void CustomBannerPrivacyCheck();
+
+    // Shows the custom banner, else the provider's; nothing while ads are paused or offline.
+    void DisplayBanner();
+    void HideBanner();
+    // Shows an interstitial when the pacing allows; the cool-down starts even when none shows.
+    void DisplayInterstitial();
+    // Only reports the switched-off error.
+    void HideInterstitial();
+    // Shows a rewarded video paying out kind. In the editor the reward is granted at once.
+    void DisplayRewardBasedVideo(RewardBasedVideoAdType kind);
+    // False while no rewarded-video object exists; in the editor a video is always at hand.
+    bool IsRewardBasedVideoAdLoaded() const;
+    // Reloads a missing interstitial or rewarded video (not in the editor, not offline).
+    void CheckInternetConnectionAndRequest();
+    // Starts the ad-free hour; a second call while it runs keeps the first start moment.
+    void AdsTemporarilyDisabled();
+
+    // Provider events, delivered on the main thread (reward before close).
+    void HandleInterstitialClosed();
+    void HandleRewardBasedVideoRewarded();
+    void HandleRewardBasedVideoClosed();
+    void HandleRewardBasedVideoFailedToLoad();
+
+    // The request every ad of this run gets, from the age gate's range.
+    static AdRequest BuildRequest();
+
+    // Local wall-clock moments as whole seconds on a proleptic calendar, and their stored text.
+    static int64_t LocalNow();
+    static std::string FormatDateTime(int64_t localSeconds);
+    // Empty for text not in DateFormat (or an impossible date).
+    static std::optional<int64_t> ParseDateTime(const std::string& text);
+    // Replaces the wall clock (tests); an empty function restores it.
+    static void OverrideLocalNow(std::function<int64_t()> clock);
+
+    bool CustomAdDisplaying() const { return _customAdDisplaying; }
+    int32_t AndroidTorvaneId() const { return _androidTorvaneId; }
+    int32_t IOSTorvaneId() const { return _iOSTorvaneId; }
+    const std::string& AndroidAdmobAppId() const { return _androidAdmobAppId; }
+    const std::string& IOSAdmobAppId() const { return _iOSAdmobAppId; }
+    bool AdmobBannerAd() const { return _admobBannerAd; }
+    const std::string& AndroidAdmobBannerId() const { return _androidAdmobBannerId; }
+    const std::string& IOSAdmobBannerId() const { return _iOSAdmobBannerId; }
+    bool AdmobInterstitialAd() const { return _admobInterstitialAd; }
+    const std::string& AndroidAdmobInterstitialId() const { return _androidAdmobInterstitialId; }
+    const std::string& IOSAdmobInterstitialId() const { return _iOSAdmobInterstitialId; }
+    bool AdmobRewardBasedVideoAd() const { return _admobRewardBasedVideoAd; }
+    const std::string& AndroidAdmobRewardBasedVideoId() const {
+        return _androidAdmobRewardBasedVideoId;
+    }
+    const std::string& IOSAdmobRewardBasedVideoId() const { return _iOSAdmobRewardBasedVideoId; }
+    int32_t AdmobRewardBasedVideoRewardAmount() const { return _admobRewardBasedVideoRewardAmount; }
+    bool InterstitialReady() const { return _interstitialReady; }
+    RewardBasedVideoAdType LastRewardBasedVideoAdType() const { return _rewardBasedVideoAdType; }
+    // Whether the provider was started (never in the editor).
+    bool ProviderInitialized() const { return _providerInitialized; }
+
+    // Identifier clean-up when the settings are edited: white space removed.
+    void OnValidate();
+
+private:
+    void RequestBanner();
+    void RequestInterstitial();
+    void RequestRewardBasedVideo();
+    engine::Task NextInterstitialTimer();
+    // Outside the editor the missing provider is logged once, naming the first thing it missed.
+    void LogNoProvider(const char* what);
+
+    RewardBasedVideoAdType _rewardBasedVideoAdType = RewardBasedVideoAdType::Currency;
+    bool _rewardBasedVideoAdGameContinueRewarded = false;
+    AdPosition _adPosition = AdPosition::Bottom;
+    bool _customAdInitialized = false;
+    bool _customAdDisplaying = false;
+    int32_t _androidTorvaneId = 0;
+    int32_t _iOSTorvaneId = 0;
+    std::string _androidAdmobAppId;
+    std::string _iOSAdmobAppId;
+    bool _admobBannerAd = true;
+    std::string _androidAdmobBannerId;
+    std::string _iOSAdmobBannerId;
+    bool _admobInterstitialAd = true;
+    bool _interstitialReady = true;
+    float _secondsUntilNextInterstitial = 120.0f;
+    std::string _androidAdmobInterstitialId;
+    std::string _iOSAdmobInterstitialId;
+    bool _admobRewardBasedVideoAd = true;
+    std::string _androidAdmobRewardBasedVideoId;
+    std::string _iOSAdmobRewardBasedVideoId;
+    int32_t _admobRewardBasedVideoRewardAmount = 20;
+
+    // The provider's objects. No provider is wired into this build yet, so they stay absent
+    // and every path that needs one takes its "nothing loaded" branch.
+    bool _providerInitialized = false;
+    bool _bannerView = false;
+    bool _interstitialAd = false;
+    bool _rewardBasedVideoAd = false;
+    bool _loggedNoProvider = false;
+
+    engine::TaskHandle _nextInterstitialTask;
+};
+
+DEEPSHOT_ENUM_NAMES(AdController::RewardBasedVideoAdType,
+                    {AdController::RewardBasedVideoAdType::Currency, "Currency"},
+                    {AdController::RewardBasedVideoAdType::AdsTemporarilyDisabled,
+                     "AdsTemporarilyDisabled"},
+                    {AdController::RewardBasedVideoAdType::GameContinue, "GameContinue"});
+DEEPSHOT_ENUM_NAMES(AdController::AdPosition, {AdController::AdPosition::Top, "Top"},
+                    {AdController::AdPosition::Bottom, "Bottom"},
+                    {AdController::AdPosition::TopLeft, "TopLeft"},
+                    {AdController::AdPosition::TopRight, "TopRight"},
+                    {AdController::AdPosition::BottomLeft, "BottomLeft"},
+                    {AdController::AdPosition::BottomRight, "BottomRight"},
+                    {AdController::AdPosition::Center, "Center"});

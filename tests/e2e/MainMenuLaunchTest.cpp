@@ -1,0 +1,79 @@
+// The shipped start-up: after the splash the game scene opens on the main menu, whose panel is
+// the only one on screen, and a tap on its options button and the back key work on the real
+// layout.
+#include "engine/core/ObjectStore.h"
+#include "engine/input/InputScript.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "fixtures/DisplayFixture.h"
+#include "fixtures/MenuScene.h"
+#include "game/debug/Debug.h"
+#include "game/ui/UIAnimator.h"
+#include "game/ui/UIController.h"
+
+#include <string>
+
+namespace {
+
+using UIType = UIController::UIType;
+
+class MainMenuLaunchTest : public DisplayFixture {
+protected:
+    void SetUp() override {
+        DisplayFixture::SetUp();
+        Open(540, 960);
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Loading"));
+        for (int frame = 0; frame < 600 && engine::SceneManager::activeSceneName() != "Game";
+             ++frame) {
+            Step();
+        }
+        ASSERT_EQ(engine::SceneManager::activeSceneName(), "Game");
+        StepSeconds(0.5);
+        ui = UIController::Instance();
+        ASSERT_NE(ui, nullptr);
+    }
+    void TearDown() override {
+        DisplayFixture::TearDown();
+        Debug::ForgetDebugFileForTests();
+    }
+    static engine::RectTransform* PanelOf(const char* screen) {
+        return MenuScene::Find(std::string("UI/") + screen)->GetComponent<UIAnimator>()->UIRect();
+    }
+    // Taps the centre of a centre-pivoted object.
+    static void Tap(const std::string& path) {
+        engine::Vector3 world = MenuScene::Find(path)->transform()->position();
+        engine::Vector3 screen = engine::Canvas::WorldToScreenPoint(world);
+        engine::InputScript::Tap(0, {screen.x, screen.y});
+        Step(3);
+    }
+
+    UIController* ui = nullptr;
+};
+
+TEST_F(MainMenuLaunchTest, AfterTheSplashTheMainMenuIsTheActiveScreenAndAloneOnScreen) {
+    EXPECT_EQ(ui->ActiveUI(), UIType::MainMenu);
+    EXPECT_EQ(PanelOf("MainMenu")->anchoredPosition(), (engine::Vector2{0, 0}));
+    EXPECT_FLOAT_EQ(PanelOf("MainMenu")->localScale().x, 1.0f);
+    for (const char* other : {"Options", "Credits", "Confirm", "Info"}) {
+        EXPECT_EQ(PanelOf(other)->anchoredPosition().y, -UIAnimator::OffScreenOffset) << other;
+    }
+}
+
+TEST_F(MainMenuLaunchTest, ATapOnOptionsAndTheBackKeyWorkOnTheShippedLayout) {
+    Tap("UI/MainMenu/Panel/Buttons/Options");
+    EXPECT_EQ(ui->ActiveUI(), UIType::Options);
+    StepSeconds(0.5);
+    engine::InputScript::TapKey(engine::KeyCode::Escape);
+    Step(2);
+    EXPECT_EQ(ui->ActiveUI(), UIType::MainMenu);
+
+    engine::InputScript::TapKey(engine::KeyCode::Escape);
+    Step(2);
+    ASSERT_EQ(ui->ActiveUI(), UIType::Confirm);
+    EXPECT_EQ(
+        MenuScene::Find("UI/Confirm/Panel/Card/Header/Title")->GetComponent<engine::Text>()->text(),
+        "Exit Game");
+}
+
+} // namespace
