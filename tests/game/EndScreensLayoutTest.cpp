@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
 #include "fixtures/DisplayFixture.h"
+#include "fixtures/StandInScreen.h"
 #include "game/core/GameController.h"
 #include "game/level/LevelController.h"
 #include "game/save/SaveGameController.h"
@@ -21,15 +22,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-namespace {
-class LayoutTestScreen : public UIScreen {};
-} // namespace
-
-template <>
-void engine::ComponentRegistration<LayoutTestScreen>::Describe(TypeBuilder<LayoutTestScreen>&) {
-}
-DEEPSHOT_REGISTER(LayoutTestScreen);
 
 namespace {
 
@@ -50,7 +42,7 @@ protected:
         };
         Json game = {{"name", "Game"},
                      {"rect", true},
-                     {"components", {{{"type", "LayoutTestScreen"}}, {{"type", "UIAnimator"}}}},
+                     {"components", {{{"type", "StandInScreen"}}, {{"type", "UIAnimator"}}}},
                      {"children", {{{"name", "Panel"}, {"rect", true}}}}};
         Json ui = {
             {"name", "UI"},

@@ -7,6 +7,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneFile.h"
 #include "fixtures/EngineFixture.h"
+#include "fixtures/StandInScreen.h"
 #include "game/core/GameController.h"
 #include "game/save/SaveGameController.h"
 #include "game/ui/UIAnimator.h"
@@ -17,15 +18,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-namespace {
-class ConfirmTestScreen : public UIScreen {};
-} // namespace
-
-template <>
-void engine::ComponentRegistration<ConfirmTestScreen>::Describe(TypeBuilder<ConfirmTestScreen>&) {
-}
-DEEPSHOT_REGISTER(ConfirmTestScreen);
 
 namespace {
 
@@ -58,7 +50,7 @@ protected:
             Json screen = dialog ? Json{{"type", "UIConfirm"},
                                         {"_titleText", "UI/Confirm/Title"},
                                         {"_contentText", "UI/Confirm/Content"}}
-                                 : Json{{"type", "ConfirmTestScreen"}};
+                                 : Json{{"type", "StandInScreen"}};
             Json kids = {{{"name", "Panel"}, {"rect", true}}};
             if (dialog) {
                 kids.push_back(

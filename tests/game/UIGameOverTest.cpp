@@ -8,6 +8,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneFile.h"
 #include "fixtures/EngineFixture.h"
+#include "fixtures/StandInScreen.h"
 #include "game/core/FairnessController.h"
 #include "game/core/GameController.h"
 #include "game/core/MissionData.h"
@@ -22,15 +23,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-namespace {
-class GameOverTestScreen : public UIScreen {};
-} // namespace
-
-template <>
-void engine::ComponentRegistration<GameOverTestScreen>::Describe(TypeBuilder<GameOverTestScreen>&) {
-}
-DEEPSHOT_REGISTER(GameOverTestScreen);
 
 namespace {
 
@@ -70,7 +62,7 @@ protected:
                       {"components", {{{"type", "Image"}}, {{"type", "Button"}}}}},
                      {{"name", "Game"},
                       {"rect", true},
-                      {"components", {{{"type", "GameOverTestScreen"}}, {{"type", "UIAnimator"}}}},
+                      {"components", {{{"type", "StandInScreen"}}, {{"type", "UIAnimator"}}}},
                       {"children", screenKids}},
                      {{"name", "GameOver"},
                       {"rect", true},

@@ -7,6 +7,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneFile.h"
 #include "fixtures/EngineFixture.h"
+#include "fixtures/StandInScreen.h"
 #include "game/save/SaveGameController.h"
 #include "game/ui/UIAnimator.h"
 #include "game/ui/UIController.h"
@@ -16,15 +17,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-namespace {
-class InfoTestScreen : public UIScreen {};
-} // namespace
-
-template <>
-void engine::ComponentRegistration<InfoTestScreen>::Describe(TypeBuilder<InfoTestScreen>&) {
-}
-DEEPSHOT_REGISTER(InfoTestScreen);
 
 namespace {
 
@@ -58,7 +50,7 @@ protected:
                                         {"_titleText", "UI/Info/Title"},
                                         {"_contentText", "UI/Info/Content"},
                                         {"_okButton", "UI/Info/Ok"}}
-                                 : Json{{"type", "InfoTestScreen"}};
+                                 : Json{{"type", "StandInScreen"}};
             Json kids = {{{"name", "Panel"}, {"rect", true}}};
             if (dialog) {
                 for (const char* label : {"Title", "Content"}) {

@@ -8,6 +8,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneFile.h"
 #include "fixtures/EngineFixture.h"
+#include "fixtures/StandInScreen.h"
 #include "game/core/GameController.h"
 #include "game/marketing/AdController.h"
 #include "game/save/SaveGameController.h"
@@ -17,15 +18,6 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
-
-namespace {
-class RateTestScreen : public UIScreen {};
-} // namespace
-
-template <>
-void engine::ComponentRegistration<RateTestScreen>::Describe(TypeBuilder<RateTestScreen>&) {
-}
-DEEPSHOT_REGISTER(RateTestScreen);
 
 namespace {
 
@@ -67,7 +59,7 @@ protected:
                     {{{"name", "Background"},
                       {"rect", true},
                       {"components", {{{"type", "Image"}}, {{"type", "Button"}}}}},
-                     screen("Game", {{"type", "RateTestScreen"}}),
+                     screen("Game", {{"type", "StandInScreen"}}),
                      screen("GameOver", {{"type", "UIGameOver"}}),
                      rate}}};
         auto single = [](const char* type) {

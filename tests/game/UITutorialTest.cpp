@@ -8,6 +8,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneFile.h"
 #include "fixtures/EngineFixture.h"
+#include "fixtures/StandInScreen.h"
 #include "game/core/GameController.h"
 #include "game/save/SaveGameController.h"
 #include "game/ui/UIController.h"
@@ -20,8 +21,6 @@
 namespace {
 
 std::vector<std::string> animationCalls;
-
-class TutorialTestScreen : public UIScreen {};
 
 // Stands in for two tween animator kinds: records which page's animator ran which operation.
 template <int Kind> class SpyAnimator : public engine::Component {
@@ -40,10 +39,6 @@ using SpyAnimatorB = SpyAnimator<2>;
 
 } // namespace
 
-template <>
-void engine::ComponentRegistration<TutorialTestScreen>::Describe(TypeBuilder<TutorialTestScreen>&) {
-}
-DEEPSHOT_REGISTER(TutorialTestScreen);
 template <>
 void engine::ComponentRegistration<SpyAnimatorA>::Describe(TypeBuilder<SpyAnimatorA>& b) {
     b.EntryPoint("StartAnimation", &SpyAnimatorA::StartAnimation)
@@ -90,15 +85,15 @@ protected:
                                     Rect("Indicators", Json::array(),
                                          {Rect("Tutorial Page Selected", {{{"type", "Image"}}})}),
                                     Rect("Previous"), Rect("Next")})});
-        Json ui = Rect("UI",
-                       {{{"type", "UIController"},
-                         {"_uiBackgroundGO", "UI/Background"},
-                         {"_uiGame", "UI/Game"},
-                         {"_uiTutorial", "UI/Tutorial"}}},
-                       {Rect("Background", {{{"type", "Image"}}, {{"type", "Button"}}}),
-                        Rect("Game", {{{"type", "TutorialTestScreen"}}, {{"type", "UIAnimator"}}},
-                             {Rect("Panel")}),
-                        tutorial});
+        Json ui = Rect(
+            "UI",
+            {{{"type", "UIController"},
+              {"_uiBackgroundGO", "UI/Background"},
+              {"_uiGame", "UI/Game"},
+              {"_uiTutorial", "UI/Tutorial"}}},
+            {Rect("Background", {{{"type", "Image"}}, {{"type", "Button"}}}),
+             Rect("Game", {{{"type", "StandInScreen"}}, {{"type", "UIAnimator"}}}, {Rect("Panel")}),
+             tutorial});
         auto single = [](const char* type) {
             return Json{{"name", type}, {"components", {{{"type", type}}}}};
         };

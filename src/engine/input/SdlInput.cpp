@@ -160,7 +160,8 @@ void SdlInput::HandleEvent(const SDL_Event& e, Vector2 windowSize, Vector2 outpu
         break;
     case SDL_TEXTINPUT: {
         InputEvent typed{K::Text, 0, KeyCode::None, {}};
-        std::strncpy(typed.text.data(), e.text.text, typed.text.size() - 1);
+        // The last byte stays the terminator.
+        std::memcpy(typed.text.data(), e.text.text, strnlen(e.text.text, typed.text.size() - 1));
         Input::QueueEvent(typed);
         break;
     }
