@@ -114,10 +114,9 @@ TEST_F(UIMainMenuTest, TheBadgeShowsOnlyWhileARewardBeforeTheCurrentMissionIsUnc
         Json{{"name", "MissionController"}, {"components", {{{"type", "MissionController"}}}}});
     for (int claimedFirst : {0, 1}) {
         SCOPED_TRACE(claimedFirst);
-        Record().CurrentMissionType = MissionController::MissionType::Mission3;
-        Record().MissionClaimedCounterArray.fill(0);
-        Record().MissionClaimedCounterArray[0] = claimedFirst;
-        Record().MissionClaimedCounterArray[1] = 1;
+        SaveGameData& record = Record();
+        record.CurrentMissionType = MissionController::MissionType::Mission3;
+        record.MissionClaimedCounterArray = {claimedFirst, 1};
         ASSERT_TRUE(SaveGameController::Instance()->SaveGame());
         Build(scene);
         ui->DisplayUIMainMenu();
