@@ -10,6 +10,7 @@
 #include "engine/platform/RunReport.h"
 #include "engine/render/Display.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
 #include "game/bot/AutoplayBot.h"
 #include "game/bot/RunRecorder.h"
 #include "game/core/AssetController.h"
@@ -156,11 +157,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The frame's drawing is timed apart so that the simulation step can be reported alone.
+    // Headless, only the frame a screenshot is taken of is drawn; the others still lay out their
+    // canvases, as drawing would, since taps and the bot aim at the laid-out rectangles.
     double renderSeconds = 0.0;
+    bool drawFrame = true;
     engine::FrameHooks hooks;
-    hooks.render = [&renderSeconds] {
+    hooks.render = [&renderSeconds, &drawFrame] {
         auto start = std::chrono::steady_clock::now();
-        engine::Display::Render();
+        if (drawFrame) {
+            engine::Display::Render();
+        } else {
+            engine::Canvas::ForceUpdateCanvases();
+        }
         renderSeconds +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
@@ -212,6 +220,7 @@ int main(int argc, char** argv) {
             bot->BeforeFrame();
         }
         const bool playing = PlayingGame();
+        drawFrame = !cl.headless || (!cl.screenshot.empty() && frame + 1 == cl.atFrame);
         renderSeconds = 0.0;
         t_allocations = 0;
         t_countAllocations = cl.headless && playing;

@@ -3,8 +3,10 @@
 // layout.
 #include "engine/core/ObjectStore.h"
 #include "engine/input/InputScript.h"
+#include "engine/render/Display.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "fixtures/DisplayFixture.h"
 #include "fixtures/MenuScene.h"
@@ -13,6 +15,7 @@
 #include "game/ui/UIController.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -57,6 +60,35 @@ TEST_F(MainMenuLaunchTest, AfterTheSplashTheMainMenuIsTheActiveScreenAndAloneOnS
     EXPECT_FLOAT_EQ(PanelOf("MainMenu")->localScale().x, 1.0f);
     for (const char* other : {"Options", "Credits", "Confirm", "Info"}) {
         EXPECT_EQ(PanelOf(other)->anchoredPosition().y, -UIAnimator::OffScreenOffset) << other;
+    }
+}
+
+// The run's labels (score, coins, level number) leave with the HUD's panel; the offer button,
+// the next level's welcome line and hint and the shop picture belong outside runs and stay.
+TEST_F(MainMenuLaunchTest, TheHudShowsOnlyWhatPrecedesARunUnderTheMainMenu) {
+    const float w = static_cast<float>(engine::Display::width());
+    const float h = static_cast<float>(engine::Display::height());
+    std::vector<engine::Graphic*> graphics;
+    MenuScene::Find("HUD")->GetComponentsInChildren<engine::Graphic>(graphics);
+    ASSERT_FALSE(graphics.empty());
+    for (const engine::Graphic* g : graphics) {
+        bool offer = false;
+        for (const engine::Transform* t = g->transform(); t != nullptr; t = t->parent()) {
+            const std::string& name = t->gameObject()->name();
+            offer = offer || name.starts_with("RewardVideo") || name == "LevelName" ||
+                    name == "LevelHint" || name == "ShopButton";
+        }
+        const auto* rect = static_cast<const engine::RectTransform*>(g->transform());
+        const engine::Rect r = rect->rect();
+        const engine::Vector3 at = rect->position();
+        const engine::Vector3 scale = rect->lossyScale();
+        const float left = at.x + r.x * scale.x, right = left + r.width * scale.x;
+        const float bottom = at.y + r.y * scale.y, top = bottom + r.height * scale.y;
+        const bool onScreen = right > 0.0f && left < w && top > 0.0f && bottom < h;
+        EXPECT_TRUE(offer || !onScreen) << g->gameObject()->name() << " is on screen";
+    }
+    for (const char* name : {"HUD/LevelName", "HUD/LevelHint"}) {
+        EXPECT_FALSE(MenuScene::Find(name)->GetComponent<engine::Text>()->text().empty()) << name;
     }
 }
 

@@ -38,6 +38,9 @@ constexpr float BatShotRange = 8.0f;
 constexpr float BrakeClearance = 1.6f;
 constexpr float ThreatDistance = 1.4f;
 constexpr int32_t StuckFrames = 20;
+// A lifted touch is still listed in the frame it ends; the gun fires and the shield goes up only
+// in a frame with no touch at all, so the finger stays off for one more frame.
+constexpr int32_t LiftFrames = 1;
 
 bool Playing(GameStateType state) {
     return state == GameStateType::GamePlaying || state == GameStateType::GameContinuePlaying;
@@ -233,6 +236,11 @@ void AutoplayBot::Play() {
     if (fire && _fingerDown) {
         Release();
         _sinceRelease = 0.0f;
+        _liftFrames = LiftFrames;
+        return;
+    }
+    if (_liftFrames > 0) {
+        --_liftFrames;
         return;
     }
     const engine::Vector2 point = ToScreen(_targetX, p.y);

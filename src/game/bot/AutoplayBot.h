@@ -60,6 +60,7 @@ private:
     int32_t _tutorialPages = 0;
     float _targetX = 0.0f;
     float _sinceRelease = 0.0f; // game seconds since the finger was last lifted in play
+    int32_t _liftFrames = 0;    // frames the finger stays off after a lift in play
     float _lastX = 0.0f;
     int32_t _stuckFrames = 0;
 };

@@ -39,6 +39,7 @@ engine::Transform* Rooms() {
 RunRecorder::RunRecorder() {
     _runs.reserve(64);
     _screens.reserve(256);
+    _stack.reserve(16);
     _bats.reserve(64);
     _coinsNear.reserve(16);
     _scratchEnemies.reserve(64);
@@ -67,9 +68,28 @@ void RunRecorder::NoteScreen() {
     if (ui == nullptr) {
         return;
     }
-    if (_screens.empty() || _screens.back() != ui->ActiveUI()) {
-        _screens.push_back(ui->ActiveUI());
+    // Every screen pushed since the last frame was active in turn, even one covered by another
+    // pushed in the same frame (a dialog over the game-over screen); after pops only the new top.
+    const std::vector<UIController::UIType>& stack = ui->UIStack();
+    size_t common = 0;
+    while (common < stack.size() && common < _stack.size() && stack[common] == _stack[common]) {
+        ++common;
     }
+    auto note = [this](UIController::UIType screen) {
+        if (_screens.empty() || _screens.back() != screen) {
+            _screens.push_back(screen);
+        }
+    };
+    if (stack.empty()) {
+        note(ui->ActiveUI());
+    } else if (common < stack.size()) {
+        for (size_t i = common; i < stack.size(); ++i) {
+            note(stack[i]);
+        }
+    } else {
+        note(stack.back());
+    }
+    _stack.assign(stack.begin(), stack.end());
 }
 
 void RunRecorder::BeginRun() {

@@ -67,6 +67,7 @@ private:
     bool _inRun = false;
     int32_t _lastHealth = 0;
     std::vector<UIController::UIType> _screens;
+    std::vector<UIController::UIType> _stack; // the screen stack after the last frame
     std::vector<TrackedBat> _bats;
     std::vector<engine::Ref<engine::GameObject>> _coinsNear;
     std::vector<Enemy*> _scratchEnemies;

@@ -1,0 +1,77 @@
+// The golden determinism check: the game binary played twice by the autoplay bot with one seed
+// reports the same runs and screens (only frame times may differ).
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// Enough frames for the splash, the menu, the tutorial and the first seconds of play, kept short
+// for the sanitizer build; the report holds the run still going as "unfinished".
+constexpr const char* BotArgs = "--headless --bot --runs 1 --frames 1500 --seed 11 --report";
+
+// Starts one play in its own save folder; the report comes on the returned pipe.
+FILE* StartPlay(const std::filesystem::path& saveDir) {
+    std::filesystem::remove_all(saveDir);
+    const std::string cmd = std::string(DEEPSHOT_BINARY) + " --data " DEEPSHOT_SOURCE_DIR "/data" +
+                            " --save-dir " + saveDir.string() + " " + BotArgs;
+    return popen(cmd.c_str(), "r");
+}
+
+nlohmann::json ReadReport(FILE* pipe) {
+    if (pipe == nullptr) {
+        ADD_FAILURE() << "cannot start " << DEEPSHOT_BINARY;
+        return {};
+    }
+    std::string out;
+    std::array<char, 4096> buf{};
+    while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) {
+        out.append(buf.data(), n);
+    }
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    const size_t start = out.find('{');
+    if (start == std::string::npos) {
+        ADD_FAILURE() << "no report in: " << out;
+        return {};
+    }
+    return nlohmann::json::parse(out.substr(start));
+}
+
+} // namespace
+
+TEST(BotDeterminism, TheSameSeedAndBotInputGiveTheSameRunsAndScreens) {
+    // Both plays at once, each with a fresh save folder of its own.
+    const std::filesystem::path tmp = std::filesystem::temp_directory_path();
+    FILE* one = StartPlay(tmp / "deepshot-bot-determinism-1");
+    FILE* two = StartPlay(tmp / "deepshot-bot-determinism-2");
+    const nlohmann::json first = ReadReport(one);
+    const nlohmann::json second = ReadReport(two);
+    std::filesystem::remove_all(tmp / "deepshot-bot-determinism-1");
+    std::filesystem::remove_all(tmp / "deepshot-bot-determinism-2");
+    ASSERT_TRUE(first.contains("runs") && second.contains("runs"));
+
+    EXPECT_EQ(first["runs"].dump(), second["runs"].dump());
+    EXPECT_EQ(first["screens"].dump(), second["screens"].dump());
+
+    // The bot got through the menus into a run, and each entry carries every figure.
+    ASSERT_FALSE(first["runs"].empty());
+    const nlohmann::json& screens = first["screens"];
+    EXPECT_NE(std::find(screens.begin(), screens.end(), "MainMenu"), screens.end());
+    EXPECT_NE(std::find(screens.begin(), screens.end(), "Game"), screens.end());
+    for (const nlohmann::json& run : first["runs"]) {
+        for (const char* key :
+             {"level", "depth", "score", "coins", "kills", "hits", "won", "end"}) {
+            EXPECT_TRUE(run.contains(key)) << key << " missing in " << run.dump();
+        }
+    }
+    EXPECT_GT(first["runs"][0]["depth"].get<int>(), 0);
+    for (const char* key : {"frameMs", "allocationsPerFrame"}) {
+        EXPECT_TRUE(first.contains(key)) << key;
+    }
+}

@@ -1,0 +1,241 @@
+#!/usr/bin/env bash
+# Takes a screenshot of every screen at the phone and tablet sizes the layouts are made for:
+# menus and dialogs by tapping through them, run screens with the autoplay bot, special states
+# from prepared save files. Each shot is checked against the screen the report says is active.
+#
+#   tools/screenshots.sh BINARY OUTDIR
+#
+# Writes OUTDIR/<screen>-<W>x<H>.png; exits non-zero when any shot fails.
+set -u
+
+if [ $# -ne 2 ]; then
+    echo "usage: $0 BINARY OUTDIR" >&2
+    exit 2
+fi
+binary=$(realpath "$1")
+out=$(realpath -m "$2")
+data=$(realpath "$(dirname "$0")/../data")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+
+# Phones from 9:16 to 9:19.5 and a 3:4 tablet; MENU_SIZES and RUN_SIZES override the lists.
+menuSizes=${MENU_SIZES-540x960 1080x2340 768x1024}
+runSizes=${RUN_SIZES-540x960 1080x2340 768x1024}
+seed=1
+failures=0
+
+# The frame at which the first main menu has settled after the splash.
+menu=300
+
+# run SAVEDIR SIZE FRAMES ARGS... : runs the game headless and prints its report. Offline
+# unless ONLINE=1 (the continue offer needs a network interface; no address is set up, so
+# nothing is sent).
+run() {
+    local save=$1 size=$2 frames=$3
+    shift 3
+    local net=(--offline)
+    [ "${ONLINE:-0}" = 1 ] && net=()
+    (cd "$work" && "$binary" --headless "${net[@]}" --seed "$seed" --data "$data" \
+        --save-dir "$save" --window "$size" --frames "$frames" --report "$@" 2>>"$work/stderr")
+}
+
+# report KEY : reads one value out of the report on stdin ("screen": the active screen,
+# "title": the last game over's title).
+report() {
+    python3 -c '
+import json, sys
+r = json.load(sys.stdin)
+key = sys.argv[1]
+if key == "screen":
+    print(r["screens"][-1])
+elif key == "title":
+    print(r.get("gameOver", {}).get("title", "").replace("\n", " "))
+else:
+    print(r[key])' "$1"
+}
+
+# save NAME [KEY=JSON ...] [hack] : a save folder with a record made by the game and then
+# changed; the digest is written again, or broken on purpose with "hack".
+save() {
+    local name=$1
+    shift
+    local dir="$work/save-$name-$RANDOM$RANDOM"
+    mkdir -p "$dir"
+    cp "$work/base/GameData.dat" "$dir/" || return 1
+    python3 - "$dir/GameData.dat" "$@" <<'EOF' || return 1
+import hashlib, json, sys
+path = sys.argv[1]
+record = json.load(open(path))
+hack = False
+for change in sys.argv[2:]:
+    if change == "hack":
+        hack = True
+        continue
+    key, value = change.split("=", 1)
+    record[key] = json.loads(value)
+record["HashOfContents"] = ""
+text = json.dumps(record, indent=4)
+covered = text[: text.rfind("HashOfContents") + len("HashOfContents")]
+record["HashOfContents"] = "0" * 64 if hack else hashlib.sha256(covered.encode()).hexdigest()
+open(path, "w").write(json.dumps(record, indent=4) + "\n")
+EOF
+    echo "$dir"
+}
+
+# shot NAME SIZE FRAME SCREEN SAVEDIR ARGS... : a screenshot after FRAME frames, which must
+# show SCREEN as the active one.
+shot() {
+    local name=$1 size=$2 frame=$3 screen=$4 save=$5
+    shift 5
+    local file="$out/$name-$size.png" log="$work/report-$name-$size" active
+    rm -f "$file"
+    if ! run "$save" "$size" "$frame" --screenshot "$file" --at-frame "$frame" "$@" >"$log"; then
+        echo "FAILED $name-$size: the game exited with an error" >&2
+        failures=$((failures + 1))
+        return 1
+    fi
+    active=$(report screen <"$log")
+    if [ ! -s "$file" ] || [ "$active" != "$screen" ]; then
+        echo "FAILED $name-$size: expected $screen, the game showed '${active:-nothing}'" >&2
+        failures=$((failures + 1))
+        return 1
+    fi
+    # TITLE: a word the game-over title must hold (which end the run came to).
+    if [ -n "${TITLE:-}" ] && [[ "$(report title <"$log")" != *"$TITLE"* ]]; then
+        echo "FAILED $name-$size: the game-over title is not the '$TITLE' one" >&2
+        failures=$((failures + 1))
+        return 1
+    fi
+    echo "$name-$size.png"
+}
+
+# copy SAVEDIR : a fresh copy of a save folder, so that every run starts from the same record.
+copy() {
+    local dir="$work/copy-$RANDOM$RANDOM$RANDOM"
+    cp -r "$1" "$dir" && echo "$dir"
+}
+
+# runEnd SAVEDIR SIZE ARGS... : the frame at which the first run ended.
+runEnd() {
+    local save=$1 size=$2
+    shift 2
+    run "$(copy "$save")" "$size" 20000 --runs 1 "$@" | report frames
+}
+
+# seen SCREEN SAVEDIR SIZE FRAMES ARGS... : "yes" when SCREEN has been shown after FRAMES.
+seen() {
+    local screen=$1 save=$2 size=$3 frames=$4
+    shift 4
+    run "$(copy "$save")" "$size" "$frames" "$@" | python3 -c '
+import json, sys
+print("yes" if sys.argv[1] in json.load(sys.stdin)["screens"] else "no")' "$screen"
+}
+
+# firstFrame SCREEN LO HI SAVEDIR SIZE ARGS... : the first frame count in (LO, HI] after which
+# SCREEN has been shown, to within 3 frames, or nothing when it has not by HI. Runs are
+# deterministic, so a search by rounds of parallel probes finds it.
+firstFrame() {
+    local screen=$1 lo=$2 hi=$3 save=$4 size=$5
+    shift 5
+    local step f found
+    [ "$(seen "$screen" "$save" "$size" "$hi" "$@")" = yes ] || return 0
+    while [ $((hi - lo)) -gt 3 ]; do
+        step=$(((hi - lo + 7) / 8))
+        for f in $(seq $((lo + step)) "$step" $((hi - 1))); do
+            seen "$screen" "$save" "$size" "$f" "$@" >"$work/probe-$f" &
+        done
+        wait
+        found=$hi
+        for f in $(seq $((lo + step)) "$step" $((hi - 1))); do
+            if [ "$(cat "$work/probe-$f")" = yes ]; then
+                found=$f
+                break
+            fi
+            lo=$f
+        done
+        hi=$found
+        rm -f "$work"/probe-*
+    done
+    echo "$hi"
+}
+
+# endShot NAME SIZE SCREEN SAVEDIR ARGS... : a screenshot of SCREEN shortly after the bot's
+# run brought it up, before the bot taps on.
+endShot() {
+    local name=$1 size=$2 screen=$3 save=$4
+    shift 4
+    local end first
+    end=$(runEnd "$save" "$size" "$@")
+    first=$(firstFrame "$screen" "$menu" $((end + 240)) "$save" "$size" "$@")
+    if [ -z "$first" ]; then
+        echo "FAILED $name-$size: $screen never showed" >&2
+        failures=$((failures + 1))
+        return 1
+    fi
+    # The panel settles in 0.16 s; the bot waits 24 frames before it taps.
+    shot "$name" "$size" $((first + 14)) "$screen" "$(copy "$save")" "$@"
+}
+
+mkdir -p "$work/base"
+run "$work/base" 540x960 "$menu" >/dev/null
+if [ ! -s "$work/base/GameData.dat" ]; then
+    echo "FAILED: the game wrote no save file" >&2
+    cat "$work/stderr" >&2
+    exit 1
+fi
+
+options=UI/MainMenu/Panel/Buttons/Options
+optionsBack=UI/Options/Panel/Card/Header/Back
+play=UI/MainMenu/Panel/Play
+for size in $menuSizes; do
+    fresh=$(save fresh)
+    shot mainmenu "$size" $menu MainMenu "$fresh"
+    shot options "$size" $((menu + 60)) Options "$(save o)" --click $options@$menu
+    shot credits "$size" $((menu + 120)) Credits "$(save c)" --click $options@$menu \
+        --click UI/Options/Panel/Card/Credits@$((menu + 60))
+    shot confirm-reset "$size" $((menu + 120)) Confirm "$(save r)" --click $options@$menu \
+        --click UI/Options/Panel/Card/Reset@$((menu + 60))
+    # Back from the main menu asks whether to leave: the options' back button, tapped again
+    # while its panel is still sliding out, is the back action of the main menu.
+    shot confirm-exit "$size" $((menu + 120)) Confirm "$(save e)" --click $options@$menu \
+        --click $optionsBack@$((menu + 60)) --click $optionsBack@$((menu + 62))
+    # A save whose digest does not match opens the info dialog at start.
+    shot info "$size" $menu Info "$(save i hack)"
+done
+
+pause=HUD/Panel/PauseButton
+start=HUD/Panel/Mission
+for size in $runSizes; do
+    shot hud "$size" $((menu + 600)) Game "$(save h TutorialEnabled=false)" --bot
+    shot pause "$size" $((menu + 300)) Pause "$(save p TutorialEnabled=false)" \
+        --click $play@$menu --click $start@$((menu + 60)) --click $pause@$((menu + 240))
+    shot tutorial "$size" $((menu + 100)) Tutorial "$(save t)" --click $play@$menu
+    # Five runs since launch let the rate prompt open from the main menu.
+    clicks=()
+    at=$menu
+    for _ in 1 2 3 4 5; do
+        clicks+=(--click "$play@$at" --click "$pause@$((at + 40))" \
+            --click "UI/Pause/Panel/Card/Home@$((at + 80))")
+        at=$((at + 120))
+    done
+    shot rategame "$size" $((at + 60)) RateGame "$(save g TutorialEnabled=false)" "${clicks[@]}" \
+        --click UI/MainMenu/Panel/Footer/Rate@$at
+done
+
+# Runs the bot plays to their end, each from a save that sets the level up: rooms full of
+# spikes, a deep goal for a lost run, and the last mission so no reward dialog covers the end.
+for size in $runSizes; do
+    lost=$(save lost TutorialEnabled=false CurrentLevel=80 LevelTypeAsInt=4 \
+        "LevelAttributes=[12,12,12,12,12]" CurrentMissionType=49)
+    cleared=$(save cleared TutorialEnabled=false CurrentLevel=3 LevelTypeAsInt=4 \
+        "LevelAttributes=[12,12,12,12,12]" CurrentMissionType=49)
+    ONLINE=1 endShot gamecontinue "$size" GameContinue "$lost" --bot
+    ONLINE=1 TITLE=died endShot gameover-lost "$size" GameOver "$lost" --bot
+    TITLE=Cleared endShot gameover-cleared "$size" GameOver "$cleared" --bot
+done
+
+[ "$failures" -eq 0 ] || {
+    echo "$failures screenshot(s) failed" >&2
+    exit 1
+}
