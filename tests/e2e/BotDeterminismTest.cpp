@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 // Enough frames for the splash, the menu, the tutorial and the first seconds of play, kept short
@@ -46,14 +48,15 @@ nlohmann::json ReadReport(FILE* pipe) {
 } // namespace
 
 TEST(BotDeterminism, TheSameSeedAndBotInputGiveTheSameRunsAndScreens) {
-    // Both plays at once, each with a fresh save folder of its own.
-    const std::filesystem::path tmp = std::filesystem::temp_directory_path();
-    FILE* one = StartPlay(tmp / "deepshot-bot-determinism-1");
-    FILE* two = StartPlay(tmp / "deepshot-bot-determinism-2");
+    // Both plays at once, each with a fresh save folder of its own; the process id keeps suites
+    // that run side by side apart.
+    const std::filesystem::path tmp =
+        std::filesystem::temp_directory_path() / ("deepshot-bot-" + std::to_string(getpid()));
+    FILE* one = StartPlay(tmp / "one");
+    FILE* two = StartPlay(tmp / "two");
     const nlohmann::json first = ReadReport(one);
     const nlohmann::json second = ReadReport(two);
-    std::filesystem::remove_all(tmp / "deepshot-bot-determinism-1");
-    std::filesystem::remove_all(tmp / "deepshot-bot-determinism-2");
+    std::filesystem::remove_all(tmp);
     ASSERT_TRUE(first.contains("runs") && second.contains("runs"));
 
     EXPECT_EQ(first["runs"].dump(), second["runs"].dump());
