@@ -252,3 +252,23 @@ TEST_F(TweenSequenceTest, TweenOfADestroyedObjectIsSkippedWhileTheSequencePlaysO
     EXPECT_EQ(survivor->position().x, 1.0f);
     EXPECT_FALSE(seq.IsActive());
 }
+
+// Records are recycled with their lists' storage: a new sequence must not inherit the items of
+// the one that used its record before.
+TEST_F(TweenSequenceTest, SequenceOnARecycledRecordHoldsOnlyItsOwnItems) {
+    engine::Transform* a = MakeTransform("a");
+    int oldCalls = 0;
+    Sequence first = Sequence::Create()
+                         .Append(MoveX(a, 1.0f, 0.2f))
+                         .AppendCallback([&] { ++oldCalls; })
+                         .Append(MoveX(a, 2.0f, 0.2f));
+    StepSeconds(1.0);
+    ASSERT_FALSE(first.IsActive());
+    ASSERT_EQ(oldCalls, 1);
+
+    Sequence second = Sequence::Create().Append(MoveX(a, 5.0f, 0.5f));
+    EXPECT_FLOAT_EQ(second.Duration(), 0.5f);
+    StepSeconds(1.0);
+    EXPECT_EQ(oldCalls, 1);
+    EXPECT_FLOAT_EQ(a->position().x, 5.0f);
+}

@@ -235,6 +235,30 @@ TEST_F(TweenTest, PunchSwingsOutAlongThePunchAndReturnsToTheStartValue) {
     }
 }
 
+// Records are recycled with their lists' storage; a short punch after a long one must not see
+// the long one's swings.
+TEST_F(TweenTest, ShortPunchOnARecycledRecordFollowsTheSamePathAsOnAFreshOne) {
+    const auto shortPunchPath = [](engine::Transform* t) {
+        TweenHandle tween = engine::DOPunchPosition(t, Vector3{0.5f, 0, 0}, 0.2f, 10, 1.0f);
+        std::vector<float> xs;
+        while (tween.IsActive()) {
+            Step();
+            xs.push_back(t->localPosition().x);
+        }
+        return xs;
+    };
+    const std::vector<float> fresh = shortPunchPath(MakeTransform());
+
+    engine::Loop::Reset();
+    engine::Transform* t = MakeTransform();
+    TweenHandle longPunch = engine::DOPunchPosition(t, Vector3{0, 2, 0}, 2.0f, 10, 1.0f);
+    while (longPunch.IsActive()) {
+        Step();
+    }
+    Step(); // the dead record is recycled once nothing runs
+    EXPECT_EQ(shortPunchPath(t), fresh);
+}
+
 TEST_F(TweenTest, ShakeRollsItsDirectionsFromTheGlobalGeneratorAndEndsAtTheStart) {
     engine::Transform* t = MakeTransform();
     // First direction 90 degrees, then each one half a turn on (mid rolls of the randomness).

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -106,6 +107,31 @@ TEST_F(SaveGameControllerTest, SavedRecordReloadsWithItsValuesAndIsNotHacked) {
     save = Restart();
     EXPECT_FALSE(save->Hacked());
     EXPECT_EQ(save->SaveGameData().ToJson(), saved);
+}
+
+// Saves build their text in place from the last save's; each must still be the plain dump.
+TEST_F(SaveGameControllerTest, EverySaveWritesTheRecordAsItsFourSpaceDump) {
+    SaveGameController* save = Create();
+    const auto dump = [](const SaveGameData& d) {
+        return d.ToJson().dump(4, ' ', false, Json::error_handler_t::replace);
+    };
+    const std::vector<std::function<void(SaveGameData&)>> edits = {
+        [](SaveGameData& d) { d.GameOverScoreList = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0}; },
+        [](SaveGameData& d) { d.LevelName = "Broken \xff name, \"quoted\"\n"; },
+        [](SaveGameData& d) { d.GameOverScoreList = {1}; },
+        [](SaveGameData& d) { d.AlphaModifier = std::numeric_limits<float>::infinity(); },
+        [](SaveGameData& d) { d.AlphaModifier = 0.25f; },
+        [](SaveGameData& d) { d.LevelName.clear(); },
+    };
+    for (size_t i = 0; i < edits.size(); ++i) {
+        edits[i](save->SaveGameData());
+        ASSERT_TRUE(save->SaveGame());
+        EXPECT_EQ(Read(Path()), dump(save->SaveGameData())) << "edit " << i;
+    }
+    save = Restart();
+    EXPECT_FALSE(save->Hacked());
+    ASSERT_TRUE(save->SaveGame());
+    EXPECT_EQ(Read(Path()), dump(save->SaveGameData()));
 }
 
 TEST_F(SaveGameControllerTest, EditBeforeTheLastNameSetsHackedAndLaterSavesLeaveTheFileAlone) {

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -85,4 +88,36 @@ TEST(SaveGameDataTest, RecordSurvivesTheTripThroughJsonWithShortFloats) {
     EXPECT_EQ(SaveGameData::FromJson(j).ToJson(), j);
     // Floats are written as typed, not as their double expansion.
     EXPECT_NE(j.dump().find("\"BackgroundMusicVolume\":0.1,"), std::string::npos) << j.dump();
+}
+
+TEST(SaveGameDataTest, WriteJsonGivesToJsonWhateverTheTreeHeldBefore) {
+    SaveGameData played = PlayedRecord();
+    SaveGameData longer = PlayedRecord();
+    longer.GameOverScoreList = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    longer.AlphaModifier = std::numeric_limits<float>::quiet_NaN(); // written as null
+    Json reordered = played.ToJson();
+    reordered.erase("Score");
+    reordered["Score"] = 1;
+    Json extra = played.ToJson();
+    extra["Unknown"] = true;
+    Json wrongTypes = played.ToJson();
+    wrongTypes["LevelName"] = 3;
+    wrongTypes["GameOverScoreList"] = "none";
+    const std::vector<std::pair<const char*, Json>> before = {
+        {"null", Json()},
+        {"empty object", Json::object()},
+        {"new record", SaveGameData().ToJson()},
+        {"played record", played.ToJson()},
+        {"longer list and null float", longer.ToJson()},
+        {"members out of order", reordered},
+        {"an extra member", extra},
+        {"members of other types", wrongTypes},
+    };
+    for (const SaveGameData* record : {&played, &longer}) {
+        for (const auto& [name, start] : before) {
+            Json tree = start;
+            record->WriteJson(tree);
+            EXPECT_EQ(tree.dump(4), record->ToJson().dump(4)) << name;
+        }
+    }
 }

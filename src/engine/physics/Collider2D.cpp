@@ -123,12 +123,16 @@ float Collider2D::ShapePlacement::maxScale() const {
     return std::max(std::fabs(scale.x), std::fabs(scale.y));
 }
 
+// Boxes and circles take one fixture; reserving it at creation keeps a pooled object's first
+// entry into the world, during play, off the heap.
 Collider2D::Collider2D() : _serial(nextSerial++) {
+    _fixtures.reserve(1);
 }
 
 Collider2D::Collider2D(const Collider2D& other)
     : Component(other), _isTrigger(other._isTrigger), _offset(other._offset),
       _serial(nextSerial++) {
+    _fixtures.reserve(1);
 }
 
 Collider2D::~Collider2D() {

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <unistd.h>
 
 namespace engine {
@@ -30,11 +29,27 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
+// The folder holding path ("." for a bare name), written over out.
+void FolderOf(const std::string& path, std::string& out) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        out.assign(".");
+        return;
+    }
+    while (slash > 0 && path[slash - 1] == '/') {
+        --slash;
+    }
+    out.assign(path, 0, slash == 0 ? 1 : slash);
+}
+
 } // namespace
 
 bool FileSystem::ReplaceAtomically(const std::string& path, std::string_view text,
                                    std::string& error) {
-    const std::string temporary = path + TemporarySuffix;
+    // Reused, so that a save during play allocates nothing.
+    thread_local std::string temporary;
+    thread_local std::string folder;
+    temporary.assign(path).append(TemporarySuffix);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = ErrnoText("cannot create", temporary);
@@ -56,9 +71,8 @@ bool FileSystem::ReplaceAtomically(const std::string& path, std::string_view tex
         ::unlink(temporary.c_str());
         return false;
     }
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    const int dir =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    FolderOf(path, folder);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         // The new file is in place; a folder that cannot be synced only weakens durability.
         ::fsync(dir);

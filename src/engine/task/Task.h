@@ -7,7 +7,10 @@
 // Every wait lasts at least until the next frame. Tasks run in the loop's "tasks due" phase.
 #pragma once
 
+#include "engine/task/TaskFramePool.h"
+
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -51,6 +54,11 @@ public:
             if (child) {
                 child.destroy();
             }
+        }
+        // Frames come from TaskFramePool: starting a routine during play takes no heap memory.
+        static void* operator new(std::size_t bytes) { return TaskFramePool::Allocate(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept {
+            TaskFramePool::Free(frame, bytes);
         }
         Task get_return_object() { return Task(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

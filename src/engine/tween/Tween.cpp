@@ -31,10 +31,19 @@ int SwingCount(int vibrato, float duration) {
     return std::max(2, static_cast<int>(static_cast<float>(vibrato) * duration + 1e-4f));
 }
 
+// Where a punch or shake lays out its swings before the tween copies them: reused, so that one
+// started during play allocates nothing once the sizes have been seen.
+std::vector<TweenValue>& SwingPoints(int swings) {
+    static std::vector<TweenValue> points;
+    points.assign(static_cast<size_t>(swings) + 1, TweenValue{});
+    return points;
+}
+
 // Cumulative seconds of each swing's end; growing swings get longer one after another.
-std::vector<double> SwingTimes(int swings, float duration, bool growing) {
+const std::vector<double>& SwingTimes(int swings, float duration, bool growing) {
+    static std::vector<double> times;
     double total = growing ? swings * (swings + 1) / 2.0 : swings;
-    std::vector<double> times(static_cast<size_t>(swings) + 1, 0.0);
+    times.assign(static_cast<size_t>(swings) + 1, 0.0);
     for (int i = 0; i < swings; ++i) {
         times[i + 1] = times[i] + duration * (growing ? i + 1 : 1) / total;
     }
@@ -45,12 +54,11 @@ std::vector<double> SwingTimes(int swings, float duration, bool growing) {
 using Get = TweenValue (*)(Transform*);
 using Set = void (*)(Transform*, const TweenValue&);
 
-TweenHandle PathTween(Transform* target, Get get, Set set, std::vector<TweenValue> points,
-                      std::vector<double> times) {
+TweenHandle PathTween(Transform* target, Get get, Set set, const std::vector<TweenValue>& points,
+                      const std::vector<double>& times) {
     return TweenHandle(TweenManager::CreatePath(
         target, 3, [target, get] { return get(target); },
-        [target, set](const TweenValue& v) { set(target, v); }, std::move(points),
-        std::move(times)));
+        [target, set](const TweenValue& v) { set(target, v); }, points, times));
 }
 
 TweenHandle Punch(Transform* target, Get get, Set set, Vector3 punch, float duration, int vibrato,
@@ -62,7 +70,7 @@ TweenHandle Punch(Transform* target, Get get, Set set, Vector3 punch, float dura
     int swings = SwingCount(vibrato, duration);
     float strength = punch.magnitude();
     float decay = strength / static_cast<float>(swings);
-    std::vector<TweenValue> points(static_cast<size_t>(swings) + 1);
+    std::vector<TweenValue>& points = SwingPoints(swings);
     for (int i = 0; i < swings - 1; ++i) {
         Vector3 to = punch;
         if (i % 2 != 0) {
@@ -73,7 +81,7 @@ TweenHandle Punch(Transform* target, Get get, Set set, Vector3 punch, float dura
         points[i + 1] = TweenValue::Of(to);
         strength -= decay;
     }
-    return PathTween(target, get, set, std::move(points), SwingTimes(swings, duration, true));
+    return PathTween(target, get, set, points, SwingTimes(swings, duration, true));
 }
 
 TweenHandle Shake(Transform* target, Get get, Set set, float duration, Vector3 strength,
@@ -83,7 +91,7 @@ TweenHandle Shake(Transform* target, Get get, Set set, float duration, Vector3 s
     }
     randomness = std::clamp(randomness, 0.0f, 180.0f);
     int swings = SwingCount(vibrato, duration);
-    std::vector<TweenValue> points(static_cast<size_t>(swings) + 1);
+    std::vector<TweenValue>& points = SwingPoints(swings);
     float angle = Random::Range(0.0f, 360.0f);
     for (int i = 0; i < swings - 1; ++i) {
         if (i > 0) {
@@ -95,7 +103,7 @@ TweenHandle Shake(Transform* target, Get get, Set set, float duration, Vector3 s
         points[i + 1] =
             TweenValue::Of(Vector3(dx * strength.x, dy * strength.y, dx * strength.z) * fade);
     }
-    return PathTween(target, get, set, std::move(points), SwingTimes(swings, duration, fadeOut));
+    return PathTween(target, get, set, points, SwingTimes(swings, duration, fadeOut));
 }
 
 TweenValue GetLocalPosition(Transform* t) {

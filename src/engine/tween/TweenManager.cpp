@@ -38,8 +38,18 @@ void Recycle() {
     for (size_t i = 0; i < s.pendingFree.size(); ++i) {
         uint32_t slot = s.pendingFree[i];
         TweenNode& n = *s.nodes[slot];
+        // The lists keep their storage for the record's next use.
+        std::vector<TweenValue> points = std::move(n.points);
+        std::vector<double> times = std::move(n.times);
+        std::vector<SequenceItem> items = std::move(n.items);
         n = TweenNode{};
         n.slot = slot;
+        points.clear();
+        times.clear();
+        items.clear();
+        n.points = std::move(points);
+        n.times = std::move(times);
+        n.items = std::move(items);
         s.freeSlots.push_back(slot);
     }
     s.pendingFree.clear();
@@ -474,14 +484,15 @@ TweenId TweenManager::CreateValue(Ref<const Object> target, int dims,
 TweenId TweenManager::CreatePath(Ref<const Object> target, int dims,
                                  std::function<TweenValue()> getter,
                                  std::function<void(const TweenValue&)> setter,
-                                 std::vector<TweenValue> points, std::vector<double> times) {
+                                 std::span<const TweenValue> points,
+                                 std::span<const double> times) {
     TweenNode& n = NewNode(TweenKind::Path, std::move(target));
     n.dims = dims;
     n.getter = std::move(getter);
     n.setter = std::move(setter);
     n.duration = times.empty() ? 0.0 : times.back();
-    n.points = std::move(points);
-    n.times = std::move(times);
+    n.points.assign(points.begin(), points.end());
+    n.times.assign(times.begin(), times.end());
     return TweenId{n.slot, n.generation};
 }
 

@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -46,11 +47,12 @@ public:
                                std::function<TweenValue()> getter,
                                std::function<void(const TweenValue&)> setter, TweenValue end,
                                float duration);
-    // points are offsets from the start value, first and last zero; times their seconds.
+    // points are offsets from the start value, first and last zero; times their seconds. Both
+    // are copied into the record.
     static TweenId CreatePath(Ref<const Object> target, int dims,
                               std::function<TweenValue()> getter,
                               std::function<void(const TweenValue&)> setter,
-                              std::vector<TweenValue> points, std::vector<double> times);
+                              std::span<const TweenValue> points, std::span<const double> times);
     static TweenId CreateSequence();
     // nullptr once the tween has died.
     static TweenNode* Find(TweenId id);

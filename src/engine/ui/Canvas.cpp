@@ -85,9 +85,14 @@ void Canvas::CollectRootCanvases(std::vector<Canvas*>& out) {
     for (const Transform* root : ObjectStore::Roots()) {
         CollectBelow(root, out);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    // A stable insertion sort: std::stable_sort takes a heap buffer, and this runs every frame
+    // over a handful of canvases.
+    auto byOrder = [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder() < b->sortingOrder();
-    });
+    };
+    for (auto it = out.begin(); it != out.end(); ++it) {
+        std::rotate(std::upper_bound(out.begin(), it, *it, byOrder), it, it + 1);
+    }
 }
 
 Vector3 Canvas::ScreenToWorldPoint(Vector3 screen) {

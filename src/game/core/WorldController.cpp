@@ -109,6 +109,15 @@ void WorldController::Awake() {
 }
 
 void WorldController::Start() {
+    // Every bullet of the pool may be in flight at once; their lists are made for that here,
+    // not while shooting.
+    if (const PoolController* pools = PoolController::Instance()) {
+        const size_t bullets = pools->Amount(PoolController::PoolType::Bullet);
+        _bulletList.reserve(bullets);
+        if (engine::Transform* holder = _spawnedObjectHolder.get()) {
+            holder->ReserveChildren(holder->children().size() + bullets);
+        }
+    }
     SetGameState(GameStateType::GameNotPlaying);
     PrepareLevel();
     SetShown(_tutorialHolder.get(), false);

@@ -16,6 +16,8 @@
 #include "game/player/Enemy.h"
 #include "game/presentation/PoolController.h"
 
+#include <algorithm>
+
 namespace {
 
 using PoolType = PoolController::PoolType;
@@ -64,6 +66,21 @@ Room::Room(const Room& other) : engine::Component(other) {
 }
 
 Room::~Room() = default;
+
+void Room::Awake() {
+    const AssetController* assets = AssetController::Instance();
+    if (assets == nullptr) {
+        return;
+    }
+    size_t most = 0;
+    for (const auto& [type, layout] : assets->RoomAsset().RoomLayoutDictionary) {
+        most = std::max(most, layout.size());
+    }
+    _platformList.reserve(most);
+    _enemyList.reserve(most);
+    _coinList.reserve(most);
+    transform()->ReserveChildren(transform()->children().size() + most);
+}
 
 void Room::Setup(RoomType roomType) {
     if (roomType == RoomType::RandomByDifficulty) {

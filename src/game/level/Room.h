@@ -37,6 +37,10 @@ public:
     Room(const Room& other);
     ~Room() override;
 
+    // Makes room for the largest layout of the table, so that laying out during play grows no
+    // list.
+    void Awake() override;
+
     // Returns what the room holds to its pools, then lays out roomType (RandomByDifficulty
     // draws from the current level), mirrored left to right half of the time.
     void Setup(RoomType roomType);

@@ -76,6 +76,11 @@ void PlayerController::Awake() {
 }
 
 void PlayerController::Start() {
+    // Made for the pools' sizes here, not while shooting and collecting.
+    if (const PoolController* pools = PoolController::Instance()) {
+        _bulletTransformList.reserve(pools->Amount(PoolType::Bullet));
+        _coinTransformList.reserve(pools->Amount(PoolType::Coin));
+    }
     _body = GetComponent<engine::Rigidbody2D>();
     if (_clipProgressKnobSprite) {
         _clipProgressKnobTransform = _clipProgressKnobSprite->transform();

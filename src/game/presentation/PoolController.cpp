@@ -175,6 +175,11 @@ const PoolData* PoolController::FindPoolData(PoolType poolType) const {
     return index < 0 ? nullptr : &_poolDictionary[static_cast<size_t>(index)];
 }
 
+size_t PoolController::Amount(PoolType poolType) const {
+    const PoolData* pool = FindPoolData(poolType);
+    return pool != nullptr && pool->Amount > 0 ? static_cast<size_t>(pool->Amount) : 0;
+}
+
 const PoolParticleData*
 PoolController::FindPoolParticleData(PoolParticleType poolParticleType) const {
     auto kind = static_cast<size_t>(poolParticleType);

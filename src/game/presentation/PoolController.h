@@ -76,6 +76,8 @@ public:
 
     // The table entry of a kind, nullptr when the table has none.
     const PoolData* FindPoolData(PoolType poolType) const;
+    // The number of copies the pool of a kind starts with; 0 without a pool.
+    size_t Amount(PoolType poolType) const;
     const PoolParticleData* FindPoolParticleData(PoolParticleType poolParticleType) const;
 
     static constexpr const char* ContainerSuffix = " Container";

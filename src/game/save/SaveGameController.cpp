@@ -7,7 +7,6 @@
 #include "engine/platform/RunReport.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/debug/Debug.h"
-#include "game/util/StringExtension.h"
 
 #include <openssl/evp.h>
 
@@ -18,14 +17,55 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
 constexpr const char* HashMemberName = "HashOfContents";
 constexpr const char* LogPrefix = "SaveGameController - ";
 
-std::string Serialise(const SaveGameData& data) {
-    return data.ToJson().dump(4, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+using Json = nlohmann::ordered_json;
+
+// The file's text, built where the last save built it: the record's JSON tree, the buffer and
+// the writer stay from one save to the next, so that a save during play (a mission counter)
+// allocates nothing. The text is what dump(4) with replaced invalid UTF-8 gives.
+struct SaveText {
+    Json tree;
+    std::string text;
+    std::string path;
+    nlohmann::detail::serializer<Json> writer{nlohmann::detail::output_adapter<char>(text), ' ',
+                                              Json::error_handler_t::replace};
+
+    SaveText() { text.reserve(16 * 1024); }
+    const std::string& Of(const SaveGameData& data) {
+        data.WriteJson(tree);
+        text.clear();
+        writer.dump(tree, true, false, 4);
+        return text;
+    }
+};
+
+SaveText& Text() {
+    static SaveText text;
+    return text;
+}
+
+// The SHA-256 of text up to and including the last member name HashOfContents (all of text
+// without one), as lowercase hexadecimal, written over out.
+void DigestInto(std::string_view text, std::string& out) {
+    const std::string_view name = HashMemberName;
+    const size_t at = text.rfind(name);
+    const std::string_view covered =
+        at == std::string_view::npos || at == 0 ? text : text.substr(0, at + name.size());
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(covered.data(), covered.size(), digest, &length, EVP_sha256(), nullptr);
+    static constexpr char Hex[] = "0123456789abcdef";
+    out.resize(length * 2);
+    for (unsigned int i = 0; i < length; ++i) {
+        out[2 * i] = Hex[digest[i] >> 4];
+        out[2 * i + 1] = Hex[digest[i] & 0x0f];
+    }
 }
 
 std::string ReadWholeFile(const std::string& path) {
@@ -63,17 +103,8 @@ std::string SaveGameController::FilePath() {
 }
 
 std::string SaveGameController::HashOfText(const std::string& text) {
-    const std::string covered = StringExtension::RemoveEverythingAfterLast(text, HashMemberName);
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(covered.data(), covered.size(), digest, &length, EVP_sha256(), nullptr);
-    static constexpr char Hex[] = "0123456789abcdef";
     std::string out;
-    out.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        out.push_back(Hex[digest[i] >> 4]);
-        out.push_back(Hex[digest[i] & 0x0f]);
-    }
+    DigestInto(text, out);
     return out;
 }
 
@@ -82,10 +113,12 @@ bool SaveGameController::SaveGame() {
         return false;
     }
     _saveGameData.Version = engine::Application::version();
+    SaveText& save = Text();
     // The text still holds the previous digest, but only after the covered prefix.
-    _saveGameData.HashOfContents = HashOfText(Serialise(_saveGameData));
+    DigestInto(save.Of(_saveGameData), _saveGameData.HashOfContents);
+    save.path.assign(engine::Application::persistentDataPath()).append("/").append(FileName);
     std::string error;
-    if (!engine::FileSystem::ReplaceAtomically(FilePath(), Serialise(_saveGameData), error)) {
+    if (!engine::FileSystem::ReplaceAtomically(save.path, save.Of(_saveGameData), error)) {
         Debug::LogError(LogPrefix + error);
         return false;
     }

@@ -48,6 +48,35 @@ template <class T> Json ToJsonValue(const T& value) {
     }
 }
 
+// Makes node equal to ToJsonValue(value), in place where node has the right shape: strings and
+// arrays keep their storage.
+template <class T> void AssignJsonValue(Json& node, const T& value) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        if (node.is_string()) {
+            node.get_ref<std::string&>() = value;
+        } else {
+            node = value;
+        }
+    } else if constexpr (IsStdArray<T>::value || IsVector<T>::value) {
+        if (!node.is_array()) {
+            node = Json::array();
+        }
+        auto& elements = node.get_ref<Json::array_t&>();
+        if (elements.size() > value.size()) {
+            elements.resize(value.size());
+        }
+        for (size_t i = 0; i < value.size(); ++i) {
+            if (i < elements.size()) {
+                AssignJsonValue(elements[i], value[i]);
+            } else {
+                elements.push_back(ToJsonValue(value[i]));
+            }
+        }
+    } else {
+        node = ToJsonValue(value);
+    }
+}
+
 // Reads json into value when it holds a usable value of value's type; false leaves value as it
 // was. Enumerations only take values they declare.
 template <class T> bool FromJsonValue(const Json& json, T& value) {
@@ -206,6 +235,23 @@ nlohmann::ordered_json SaveGameData::ToJson() const {
     VisitFields(*this,
                 [&out](const char* name, const auto& field) { out[name] = ToJsonValue(field); });
     return out;
+}
+
+void SaveGameData::WriteJson(nlohmann::ordered_json& json) const {
+    // In place only when json holds the members in this record's order.
+    bool inPlace = json.is_object();
+    auto it = inPlace ? json.begin() : json.end();
+    VisitFields(*this, [&](const char* name, const auto& field) {
+        if (!inPlace || it == json.end() || it.key() != name) {
+            inPlace = false;
+            return;
+        }
+        AssignJsonValue(it.value(), field);
+        ++it;
+    });
+    if (!inPlace || it != json.end()) {
+        json = ToJson();
+    }
 }
 
 SaveGameData SaveGameData::FromJson(const nlohmann::ordered_json& json) {

@@ -33,6 +33,9 @@ public:
 
     // The record as the file holds it, members in declaration order.
     nlohmann::ordered_json ToJson() const;
+    // Makes json equal to ToJson(). A json that already holds a record keeps its storage, so
+    // that a save during play builds nothing new.
+    void WriteJson(nlohmann::ordered_json& json) const;
     // A new record with the members found in json; missing or unusable ones keep the new
     // record's values. Throws when json is not an object.
     static SaveGameData FromJson(const nlohmann::ordered_json& json);

@@ -196,7 +196,8 @@ void UIGame::UpdateMissionInfo() {
     }
     if (missions->MissionCompleteDuringGameplay()) {
         const MissionData* finished = FinishedMission(*missions);
-        SetText(_missionContentText, finished != nullptr ? finished->Content : std::string());
+        static const std::string None; // a reference either way: no copy of the content
+        SetText(_missionContentText, finished != nullptr ? finished->Content : None);
         SetText(_missionCurrentCounterText, "");
         SetText(_missionMaxCounterText, "");
         SetShown(_missionCompleteText, true);
