@@ -87,6 +87,9 @@ templates = {"name": "Templates", "active": False, "children": [
     {"name": "Coin", "tag": "Collect", "components": [
         sprite("CoinGold", ORDER['coin']),
         {"type": "CircleCollider2D", "isTrigger": True, "radius": 0.4}]},
+    # The coin that flies across the HUD to the counter; the pickup re-parents it there.
+    {"name": "UICoin", "rect": True, "sizeDelta": [28, 28], "components": [
+        {"type": "Image", "sprite": "HudCoin", "preserveAspect": True, "raycastTarget": False}]},
     {"name": "Bat", "components": [
         {"type": "Enemy"},
         sprite("BatChaser", ORDER['bat']),
@@ -128,7 +131,9 @@ pools = {"name": "PoolController", "components": [{"type": "PoolController", "_p
     {"Type": k, "ObjectTemplate": f"Shaft/Templates/{t}", "Amount": ROOMS * PEAK[k], "CanGrow": True}
     for k, t in (('PlatformLedge', 'Ledge'), ('PlatformFloating', 'Floating'),
                  ('GameCoin', 'Coin'), ('EnemyBat', 'Bat'))] + [
-    {"Type": "Bullet", "ObjectTemplate": "Shaft/Templates/Bullet", "Amount": BULLETS, "CanGrow": True}],
+    {"Type": "Bullet", "ObjectTemplate": "Shaft/Templates/Bullet", "Amount": BULLETS, "CanGrow": True},
+    # A handful of picked coins are ever in flight at once.
+    {"Type": "Coin", "ObjectTemplate": "Shaft/Templates/UICoin", "Amount": PEAK['GameCoin'] * 2, "CanGrow": True}],
     "_poolParticleDictionary": [
     {"Type": k, "ObjectTemplate": f"Shaft/Templates/{k}", "Amount": n, "CanGrow": True}
     for k, n in EFFECTS.items()]}]}
