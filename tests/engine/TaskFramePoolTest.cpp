@@ -30,12 +30,13 @@ TEST_F(TaskFramePoolTest, FreedFrameComesBackForASizeOfItsClassOnly) {
     void* frame = engine::TaskFramePool::Allocate(100);
     engine::TaskFramePool::Free(frame, 100);
     const size_t kept = engine::TaskFramePool::FreeCount();
-    void* larger = engine::TaskFramePool::Allocate(200); // another class: a new frame
+    // Another class: one of the frames every class is stocked with from the start.
+    void* larger = engine::TaskFramePool::Allocate(200);
     EXPECT_NE(larger, frame);
-    EXPECT_EQ(engine::TaskFramePool::FreeCount(), kept);
+    EXPECT_EQ(engine::TaskFramePool::FreeCount(), kept - 1);
     void* same = engine::TaskFramePool::Allocate(120); // 100 and 120 share a class
     EXPECT_EQ(same, frame);
-    EXPECT_EQ(engine::TaskFramePool::FreeCount(), kept - 1);
+    EXPECT_EQ(engine::TaskFramePool::FreeCount(), kept - 2);
     engine::TaskFramePool::Free(same, 120);
     engine::TaskFramePool::Free(larger, 200);
 }

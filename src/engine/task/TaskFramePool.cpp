@@ -32,14 +32,34 @@ struct FreeFrame {
     FreeFrame* next;
 };
 
+// Frames made up front in every class, so that the first routine of a size started during play
+// does not reach the heap either.
+constexpr size_t WarmFramesPerClass = 4;
+
 struct Pools {
     std::array<FreeFrame*, ClassCount> heads{};
     size_t freeCount = 0;
+
+    void Keep(void* frame, size_t c) {
+        heads[c] = new (frame) FreeFrame{heads[c]};
+        // The link stays readable: the leak checker ignores pointers held in poisoned memory.
+        DEEPSHOT_POISON(static_cast<char*>(frame) + sizeof(FreeFrame),
+                        (c + 1) * ClassBytes - sizeof(FreeFrame));
+        ++freeCount;
+    }
 };
 
 // Never destroyed: frames of tasks ended by static destructors still come back here.
 Pools& P() {
-    static Pools* pools = new Pools();
+    static Pools* pools = [] {
+        auto* made = new Pools();
+        for (size_t c = 0; c < ClassCount; ++c) {
+            for (size_t i = 0; i < WarmFramesPerClass; ++i) {
+                made->Keep(::operator new((c + 1) * ClassBytes), c);
+            }
+        }
+        return made;
+    }();
     return *pools;
 }
 
@@ -73,13 +93,7 @@ void TaskFramePool::Free(void* frame, size_t bytes) noexcept {
         ::operator delete(frame);
         return;
     }
-    const size_t c = ClassOf(bytes);
-    Pools& p = P();
-    p.heads[c] = new (frame) FreeFrame{p.heads[c]};
-    // The link stays readable: the leak checker ignores pointers held in poisoned memory.
-    DEEPSHOT_POISON(static_cast<char*>(frame) + sizeof(FreeFrame),
-                    (c + 1) * ClassBytes - sizeof(FreeFrame));
-    ++p.freeCount;
+    P().Keep(frame, ClassOf(bytes));
 }
 
 size_t TaskFramePool::FreeCount() {

@@ -12,12 +12,31 @@ namespace engine {
 
 namespace {
 
+// Records made up front, with room for a punch's swings or a short sequence, so that the first
+// tweens of play reuse storage like every later one.
+constexpr uint32_t WarmNodes = 64;
+constexpr size_t WarmItems = 32;
+
 struct State {
     State() {
         nodes.reserve(256);
         freeSlots.reserve(256);
         pendingFree.reserve(256);
         roots.reserve(256);
+        Warm();
+    }
+    void Warm() {
+        for (uint32_t i = 0; i < WarmNodes; ++i) {
+            auto node = std::make_unique<TweenNode>();
+            node->points.reserve(WarmItems);
+            node->times.reserve(WarmItems);
+            node->items.reserve(WarmItems);
+            nodes.push_back(std::move(node));
+        }
+        // Handed out from the back: slot 0 first.
+        for (uint32_t slot = WarmNodes; slot-- > 0;) {
+            freeSlots.push_back(slot);
+        }
     }
     std::vector<std::unique_ptr<TweenNode>> nodes;
     std::vector<uint32_t> freeSlots;
@@ -443,6 +462,7 @@ void TweenManager::Reset() {
     s.pendingFree.clear();
     s.nodes.clear();
     s.depth = 0;
+    s.Warm();
 }
 
 int TweenManager::KillTweensOf(const Object* target, bool complete) {

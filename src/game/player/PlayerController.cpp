@@ -80,6 +80,9 @@ void PlayerController::Start() {
     if (const PoolController* pools = PoolController::Instance()) {
         _bulletTransformList.reserve(pools->Amount(PoolType::Bullet));
         _coinTransformList.reserve(pools->Amount(PoolType::Coin));
+        if (engine::Transform* holder = _uiCoinHolder.get()) {
+            holder->ReserveChildren(holder->children().size() + pools->Amount(PoolType::Coin));
+        }
     }
     _body = GetComponent<engine::Rigidbody2D>();
     if (_clipProgressKnobSprite) {
