@@ -12,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "fixtures/EngineFixture.h"
+#include "fixtures/ScreenBox.h"
 
 #include <string>
 #include <vector>
@@ -57,16 +58,6 @@ protected:
         canvas->AddComponent<engine::Canvas>();
         _canvas = canvas->transform();
     }
-    // A rect over the screen box x0..x1, y0..y1 (pixels from the top-left, y down).
-    static GameObject* Box(const char* name, Transform* parent, float x0, float y0, float x1,
-                           float y1) {
-        GameObject* go = GameObject::Create(name, true);
-        auto* rt = static_cast<RectTransform*>(go->transform());
-        rt->SetParent(parent, false);
-        rt->set_sizeDelta({x1 - x0, y1 - y0});
-        rt->set_position({(x0 + x1) / 2, 960.0f - (y0 + y1) / 2, 0});
-        return go;
-    }
     // A rect filling its parent.
     static GameObject* Stretch(const char* name, Transform* parent) {
         GameObject* go = GameObject::Create(name, true);
@@ -98,7 +89,7 @@ void engine::ComponentRegistration<ButtonTestCounter>::Describe(
 DEEPSHOT_REGISTER(ButtonTestCounter);
 
 TEST_F(ButtonTest, ANonInteractableButtonIgnoresClicksAndShowsTheDisabledTint) {
-    GameObject* go = Box("Play", _canvas, 0, 0, 100, 100);
+    GameObject* go = ScreenBox("Play", _canvas, 0, 0, 100, 100);
     Image* image = go->AddComponent<Image>();
     image->set_color(Base);
     auto* button = go->AddComponent<Button>();
@@ -121,7 +112,7 @@ TEST_F(ButtonTest, ANonInteractableButtonIgnoresClicksAndShowsTheDisabledTint) {
 }
 
 TEST_F(ButtonTest, ThePressedTintShowsWhileHeldOverTheLatestBaseColour) {
-    GameObject* go = Box("Play", _canvas, 0, 0, 100, 100);
+    GameObject* go = ScreenBox("Play", _canvas, 0, 0, 100, 100);
     Image* image = go->AddComponent<Image>();
     image->set_color(Base);
     auto* button = go->AddComponent<Button>();
@@ -191,7 +182,7 @@ TEST_F(ButtonTest, AnOnClickSceneBindingCallsTheEntryPointBeforeCodeListeners) {
 }
 
 TEST_F(ButtonTest, AToggleFlipsOnClickAndShowsItsGraphicOnlyWhenOn) {
-    GameObject* go = Box("Vibrate", _canvas, 0, 0, 100, 100);
+    GameObject* go = ScreenBox("Vibrate", _canvas, 0, 0, 100, 100);
     go->AddComponent<Image>();
     Image* check = Stretch("Checkmark", go->transform())->AddComponent<Image>();
     auto* toggle = go->AddComponent<engine::Toggle>();
@@ -235,7 +226,7 @@ TEST_F(ButtonTest, ASliderTakesTheValueUnderTheFingerAlongItsTrack) {
         SCOPED_TRACE(c.name);
         engine::Loop::Reset();
         SetUp();
-        GameObject* go = Box("Slider", _canvas, 100, 500, 400, 520);
+        GameObject* go = ScreenBox("Slider", _canvas, 100, 500, 400, 520);
         Stretch("Background", go->transform())->AddComponent<Image>();
         GameObject* fill = Stretch("Fill", Stretch("Fill Area", go->transform())->transform());
         fill->AddComponent<Image>();

@@ -9,6 +9,7 @@
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/Image.h"
 #include "fixtures/EngineFixture.h"
+#include "fixtures/ScreenBox.h"
 
 #include <functional>
 #include <string>
@@ -72,19 +73,9 @@ protected:
         go->AddComponent<Canvas>()->set_sortingOrder(sortingOrder);
         return go->transform();
     }
-    // A rect over the screen box x0..x1, y0..y1 (pixels from the top-left, y down).
-    static GameObject* Box(const char* name, Transform* parent, float x0, float y0, float x1,
-                           float y1) {
-        GameObject* go = GameObject::Create(name, true);
-        auto* rt = static_cast<RectTransform*>(go->transform());
-        rt->SetParent(parent, false);
-        rt->set_sizeDelta({x1 - x0, y1 - y0});
-        rt->set_position({(x0 + x1) / 2, 960.0f - (y0 + y1) / 2, 0});
-        return go;
-    }
     static Image* ImageBox(const char* name, Transform* parent, float x0, float y0, float x1,
                            float y1) {
-        return Box(name, parent, x0, y0, x1, y1)->AddComponent<Image>();
+        return ScreenBox(name, parent, x0, y0, x1, y1)->AddComponent<Image>();
     }
     static std::string Hit(Vector2 p) {
         GameObject* top = EventSystem::Raycast(p);
@@ -149,8 +140,8 @@ TEST_F(EventSystemTest, EventsBubbleToTheNearestActiveHandler) {
         engine::Loop::Reset();
         Log().clear();
         Transform* canvas = MakeCanvas("Canvas", 0);
-        GameObject* root = Box("Root", canvas, 0, 0, 300, 300);
-        GameObject* mid = Box("Mid", root->transform(), 0, 0, 300, 300);
+        GameObject* root = ScreenBox("Root", canvas, 0, 0, 300, 300);
+        GameObject* mid = ScreenBox("Mid", root->transform(), 0, 0, 300, 300);
         ImageBox("Leaf", mid->transform(), 100, 100, 200, 200);
         if (c.rootSpy) {
             root->AddComponent<PressSpy>();

@@ -8,6 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "fixtures/DisplayFixture.h"
+#include "fixtures/ScreenBox.h"
 
 #include <cstdint>
 #include <string>
@@ -24,20 +25,10 @@ using engine::Vector2;
 constexpr uint32_t Black = 0x000000FF;
 constexpr uint32_t Red = 0xFF0000FF;
 constexpr uint32_t Green = 0x00FF00FF;
+constexpr float ScreenHeight = 100.0f; // of the 100 x 100 display
 
 class RectMask2DTest : public DisplayFixture {
 protected:
-    // A rect over the screen box x0..x1, y0..y1 (pixels from the top-left, y down) of a
-    // 100 x 100 display.
-    static GameObject* Box(const char* name, Transform* parent, float x0, float y0, float x1,
-                           float y1) {
-        GameObject* go = GameObject::Create(name, true);
-        auto* rt = static_cast<RectTransform*>(go->transform());
-        rt->SetParent(parent, false);
-        rt->set_sizeDelta({x1 - x0, y1 - y0});
-        rt->set_position({(x0 + x1) / 2, 100.0f - (y0 + y1) / 2, 0});
-        return go;
-    }
     static void Paint(GameObject* go, Color c) { go->AddComponent<engine::Image>()->set_color(c); }
     static uint32_t PixelAt(const std::vector<uint32_t>& pixels, int x, int y) {
         return pixels[static_cast<size_t>(y) * 100 + static_cast<size_t>(x)];
@@ -50,13 +41,13 @@ TEST_F(RectMask2DTest, DrawingBelowAMaskIsCutToItsRectangleAndNestedMasksOverlap
     Open(100, 100);
     GameObject* canvas = GameObject::Create("Canvas", true);
     canvas->AddComponent<engine::Canvas>();
-    GameObject* mask = Box("Mask", canvas->transform(), 20, 20, 60, 60);
+    GameObject* mask = ScreenBox("Mask", canvas->transform(), 20, 20, 60, 60, ScreenHeight);
     mask->AddComponent<engine::RectMask2D>();
-    Paint(Box("Under", mask->transform(), 0, 0, 100, 100), {1, 0, 0, 1});
-    GameObject* inner = Box("Inner", mask->transform(), 40, 40, 100, 100);
+    Paint(ScreenBox("Under", mask->transform(), 0, 0, 100, 100, ScreenHeight), {1, 0, 0, 1});
+    GameObject* inner = ScreenBox("Inner", mask->transform(), 40, 40, 100, 100, ScreenHeight);
     inner->AddComponent<engine::RectMask2D>();
-    Paint(Box("Deep", inner->transform(), 0, 0, 100, 100), {0, 1, 0, 1});
-    Paint(Box("Beside", canvas->transform(), 70, 0, 100, 30), {0, 1, 0, 1});
+    Paint(ScreenBox("Deep", inner->transform(), 0, 0, 100, 100, ScreenHeight), {0, 1, 0, 1});
+    Paint(ScreenBox("Beside", canvas->transform(), 70, 0, 100, 30, ScreenHeight), {0, 1, 0, 1});
 
     engine::Display::Render();
     std::vector<uint32_t> pixels;
@@ -88,10 +79,10 @@ TEST_F(RectMask2DTest, PointersOutsideAMaskMissWhatItHides) {
     Open(100, 100);
     GameObject* canvas = GameObject::Create("Canvas", true);
     canvas->AddComponent<engine::Canvas>();
-    Paint(Box("Back", canvas->transform(), 0, 0, 100, 100), Color::black());
-    GameObject* mask = Box("Mask", canvas->transform(), 20, 20, 60, 60);
+    Paint(ScreenBox("Back", canvas->transform(), 0, 0, 100, 100, ScreenHeight), Color::black());
+    GameObject* mask = ScreenBox("Mask", canvas->transform(), 20, 20, 60, 60, ScreenHeight);
     mask->AddComponent<engine::RectMask2D>();
-    Paint(Box("Under", mask->transform(), 0, 0, 100, 100), {1, 0, 0, 1});
+    Paint(ScreenBox("Under", mask->transform(), 0, 0, 100, 100, ScreenHeight), {1, 0, 0, 1});
 
     struct Case {
         Vector2 point;
