@@ -34,6 +34,7 @@ constexpr Vector2 DefaultGravity{0.0f, -9.81f};
 // Reserved up front so that a running game's steps allocate nothing of their own.
 constexpr size_t EventCapacity = 256;
 constexpr size_t PairCapacity = 512;
+constexpr size_t ComponentCapacity = 1024; // enabled colliders, and bodies
 // Exits caused by the hooks themselves (an object switched off in OnTriggerEnter2D) are handed
 // out in the same dispatch; the bound only guards against hooks that feed each other.
 constexpr int MaxDispatchRounds = 4;
@@ -88,6 +89,8 @@ struct State {
 
     State() {
         masks.fill(~0u);
+        colliders.reserve(ComponentCapacity);
+        bodies.reserve(ComponentCapacity);
         pending.reserve(EventCapacity);
         dispatching.reserve(EventCapacity);
         touching.reserve(PairCapacity);

@@ -31,17 +31,28 @@ int SwingCount(int vibrato, float duration) {
     return std::max(2, static_cast<int>(static_cast<float>(vibrato) * duration + 1e-4f));
 }
 
-// Where a punch or shake lays out its swings before the tween copies them: reused, so that one
-// started during play allocates nothing once the sizes have been seen.
+// Room made up front for the swings of any punch or shake the game starts.
+constexpr size_t WarmSwings = 64;
+
+template <typename T> std::vector<T> Reserved() {
+    std::vector<T> v;
+    v.reserve(WarmSwings);
+    return v;
+}
+
+// Where a punch or shake lays out its swings before the tween copies them: made at start and
+// reused, so that one started during play allocates nothing.
+std::vector<TweenValue> swingPoints = Reserved<TweenValue>();
+std::vector<double> swingTimes = Reserved<double>();
+
 std::vector<TweenValue>& SwingPoints(int swings) {
-    static std::vector<TweenValue> points;
-    points.assign(static_cast<size_t>(swings) + 1, TweenValue{});
-    return points;
+    swingPoints.assign(static_cast<size_t>(swings) + 1, TweenValue{});
+    return swingPoints;
 }
 
 // Cumulative seconds of each swing's end; growing swings get longer one after another.
 const std::vector<double>& SwingTimes(int swings, float duration, bool growing) {
-    static std::vector<double> times;
+    std::vector<double>& times = swingTimes;
     double total = growing ? swings * (swings + 1) / 2.0 : swings;
     times.assign(static_cast<size_t>(swings) + 1, 0.0);
     for (int i = 0; i < swings; ++i) {

@@ -76,9 +76,10 @@ void PlayerController::Awake() {
 }
 
 void PlayerController::Start() {
-    // Made for the pools' sizes here, not while shooting and collecting.
+    // Made for the pools' sizes here, not while shooting and collecting; the bullet pool grows
+    // under long bursts, so its list has room for twice the pool.
     if (const PoolController* pools = PoolController::Instance()) {
-        _bulletTransformList.reserve(pools->Amount(PoolType::Bullet));
+        _bulletTransformList.reserve(2 * pools->Amount(PoolType::Bullet));
         _coinTransformList.reserve(pools->Amount(PoolType::Coin));
         if (engine::Transform* holder = _uiCoinHolder.get()) {
             holder->ReserveChildren(holder->children().size() + pools->Amount(PoolType::Coin));
