@@ -6,8 +6,7 @@
 #include "engine/platform/Application.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneFile.h"
-#include "fixtures/EngineFixture.h"
-#include "fixtures/StandInScreen.h"
+#include "fixtures/DialogScene.h"
 #include "game/core/GameController.h"
 #include "game/save/SaveGameController.h"
 #include "game/ui/UIAnimator.h"
@@ -21,75 +20,36 @@
 
 namespace {
 
-using Json = nlohmann::json;
-using UIType = UIController::UIType;
-using Stack = std::vector<UIType>;
 using Type = UIConfirm::ConfirmType;
 
-class UIConfirmTest : public EngineFixture {
+class UIConfirmTest : public DialogFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
         Build();
     }
     void Build() {
-        engine::Loop::Reset();
         engine::Application::SetPlatform(engine::RuntimePlatform::Android);
-        Json controller = {{"type", "UIController"}, {"_uiBackgroundGO", "UI/Background"}};
-        Json children = Json::array();
-        children.push_back({{"name", "Background"},
-                            {"rect", true},
-                            {"anchoredPosition", {0, -1000}},
-                            {"components", {{{"type", "Image"}}, {{"type", "Button"}}}}});
-        const char* screens[][2] = {{"_uiGame", "Game"},         {"_uiMainMenu", "MainMenu"},
-                                    {"_uiOptions", "Options"},   {"_uiMission", "Mission"},
-                                    {"_uiGameOver", "GameOver"}, {"_uiConfirm", "Confirm"}};
-        for (auto& s : screens) {
-            bool dialog = std::string(s[1]) == "Confirm";
-            controller[s[0]] = std::string("UI/") + s[1];
-            Json screen = dialog ? Json{{"type", "UIConfirm"},
-                                        {"_titleText", "UI/Confirm/Title"},
-                                        {"_contentText", "UI/Confirm/Content"}}
-                                 : Json{{"type", "StandInScreen"}};
-            Json kids = {{{"name", "Panel"}, {"rect", true}}};
-            if (dialog) {
-                kids.push_back(
-                    {{"name", "Title"}, {"rect", true}, {"components", {{{"type", "Text"}}}}});
-                kids.push_back(
-                    {{"name", "Content"}, {"rect", true}, {"components", {{{"type", "Text"}}}}});
-            }
-            children.push_back({{"name", s[1]},
-                                {"rect", true},
-                                {"components", {screen, {{"type", "UIAnimator"}}}},
-                                {"children", kids}});
-        }
-        Json objects = {
-            {{"name", "SaveGameController"}, {"components", {{{"type", "SaveGameController"}}}}},
-            {{"name", "GameController"}, {"components", {{{"type", "GameController"}}}}},
-            {{"name", "UI"}, {"rect", true}, {"components", {controller}}, {"children", children}}};
-        engine::SceneFile::Build({{"objects", objects}}, "UIConfirmTest");
-        Step();
-        ui = UIController::Instance();
+        BuildScene("UIConfirmTest",
+                   {{"_uiGame", "Game"},
+                    {"_uiMainMenu", "MainMenu"},
+                    {"_uiOptions", "Options"},
+                    {"_uiMission", "Mission"},
+                    {"_uiGameOver", "GameOver"},
+                    {"_uiConfirm", "Confirm"}},
+                   "Confirm",
+                   {{"type", "UIConfirm"},
+                    {"_titleText", "UI/Confirm/Title"},
+                    {"_contentText", "UI/Confirm/Content"}},
+                   {"Title", "Content"}, {});
         confirm = engine::ObjectStore::Find("Confirm")->GetComponent<UIConfirm>();
-        background = ui->UIBackgroundRect();
     }
     void TearDown() override {
         engine::Application::SetPlatform(engine::RuntimePlatform::WindowsEditor);
         EngineFixture::TearDown();
     }
-    void Push(const Stack& kinds) {
-        for (UIType kind : kinds) {
-            ui->PushUI(kind);
-        }
-    }
-    static Stack With(Stack above) {
-        above.insert(above.begin(), UIType::Display);
-        return above;
-    }
 
-    UIController* ui = nullptr;
     UIConfirm* confirm = nullptr;
-    engine::RectTransform* background = nullptr;
 };
 
 TEST_F(UIConfirmTest, EachQuestionSetsItsKindAndTextsAndOpensTheDialog) {

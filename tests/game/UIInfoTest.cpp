@@ -6,8 +6,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneFile.h"
-#include "fixtures/EngineFixture.h"
-#include "fixtures/StandInScreen.h"
+#include "fixtures/DialogScene.h"
 #include "game/save/SaveGameController.h"
 #include "game/ui/UIAnimator.h"
 #include "game/ui/UIController.h"
@@ -20,75 +19,34 @@
 
 namespace {
 
-using Json = nlohmann::json;
-using UIType = UIController::UIType;
-using Stack = std::vector<UIType>;
 using Type = UIInfo::InfoType;
 
-class UIInfoTest : public EngineFixture {
+class UIInfoTest : public DialogFixture {
 protected:
     // tamperedSave: a save file whose digest does not match is waiting on disk.
     void Build(bool tamperedSave = false) {
-        engine::Loop::Reset();
         if (tamperedSave) {
+            engine::Loop::Reset();
             std::ofstream(SaveGameController::FilePath())
                 << R"({"Coin": 999999, "HashOfContents": "0000"})";
         }
-        Json controller = {{"type", "UIController"}, {"_uiBackgroundGO", "UI/Background"}};
-        Json children = Json::array();
-        children.push_back({{"name", "Background"},
-                            {"rect", true},
-                            {"anchoredPosition", {0, -1000}},
-                            {"components", {{{"type", "Image"}}, {{"type", "Button"}}}}});
-        const char* screens[][2] = {{"_uiMainMenu", "MainMenu"}, {"_uiShop", "Shop"},
-                                    {"_uiGame", "Game"},         {"_uiGameOver", "GameOver"},
-                                    {"_uiConfirm", "Confirm"},   {"_uiInfo", "Info"}};
-        for (auto& s : screens) {
-            bool dialog = std::string(s[1]) == "Info";
-            controller[s[0]] = std::string("UI/") + s[1];
-            Json screen = dialog ? Json{{"type", "UIInfo"},
-                                        {"_titleText", "UI/Info/Title"},
-                                        {"_contentText", "UI/Info/Content"},
-                                        {"_okButton", "UI/Info/Ok"}}
-                                 : Json{{"type", "StandInScreen"}};
-            Json kids = {{{"name", "Panel"}, {"rect", true}}};
-            if (dialog) {
-                for (const char* label : {"Title", "Content"}) {
-                    kids.push_back(
-                        {{"name", label}, {"rect", true}, {"components", {{{"type", "Text"}}}}});
-                }
-                kids.push_back({{"name", "Ok"},
-                                {"rect", true},
-                                {"components", {{{"type", "Image"}}, {{"type", "Button"}}}}});
-            }
-            children.push_back({{"name", s[1]},
-                                {"rect", true},
-                                {"components", {screen, {{"type", "UIAnimator"}}}},
-                                {"children", kids}});
-        }
-        Json objects = {
-            {{"name", "SaveGameController"}, {"components", {{{"type", "SaveGameController"}}}}},
-            {{"name", "GameController"}, {"components", {{{"type", "GameController"}}}}},
-            {{"name", "UI"}, {"rect", true}, {"components", {controller}}, {"children", children}}};
-        engine::SceneFile::Build({{"objects", objects}}, "UIInfoTest");
-        Step();
-        ui = UIController::Instance();
+        BuildScene("UIInfoTest",
+                   {{"_uiMainMenu", "MainMenu"},
+                    {"_uiShop", "Shop"},
+                    {"_uiGame", "Game"},
+                    {"_uiGameOver", "GameOver"},
+                    {"_uiConfirm", "Confirm"},
+                    {"_uiInfo", "Info"}},
+                   "Info",
+                   {{"type", "UIInfo"},
+                    {"_titleText", "UI/Info/Title"},
+                    {"_contentText", "UI/Info/Content"},
+                    {"_okButton", "UI/Info/Ok"}},
+                   {"Title", "Content"}, {"Ok"});
         info = engine::ObjectStore::Find("Info")->GetComponent<UIInfo>();
-        background = ui->UIBackgroundRect();
-    }
-    void Push(const Stack& kinds) {
-        for (UIType kind : kinds) {
-            ui->PushUI(kind);
-        }
-    }
-    static Stack With(Stack above) {
-        above.insert(above.begin(), UIType::Display);
-        return above;
     }
 
-    UIController* ui = nullptr;
     UIInfo* info = nullptr;
-    engine::RectTransform* background = nullptr;
 };
 
 TEST_F(UIInfoTest, EachMessageSetsItsKindAndTextsAndOpensTheDialog) {
