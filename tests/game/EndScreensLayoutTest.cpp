@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
 #include "fixtures/DisplayFixture.h"
+#include "fixtures/SceneJson.h"
 #include "fixtures/StandInScreen.h"
 #include "game/core/GameController.h"
 #include "game/level/LevelController.h"
@@ -37,13 +38,7 @@ class EndScreensLayoutTest : public DisplayFixture {
 protected:
     void Build(int width, int height) {
         Open(width, height);
-        auto single = [](const char* type) {
-            return Json{{"name", type}, {"components", {{{"type", type}}}}};
-        };
-        Json game = {{"name", "Game"},
-                     {"rect", true},
-                     {"components", {{{"type", "StandInScreen"}}, {{"type", "UIAnimator"}}}},
-                     {"children", {{{"name", "Panel"}, {"rect", true}}}}};
+        Json game = SceneJson::Screen("Game", {{"type", "StandInScreen"}});
         Json ui = {
             {"name", "UI"},
             {"rect", true},
@@ -58,8 +53,9 @@ protected:
                {"_uiTutorial", "UI/Tutorial"}}}},
             {"children",
              {Part("Background"), game, Part("GameOver"), Part("RateGame"), Part("Tutorial")}}};
-        Json objects = {single("SaveGameController"), single("AssetController"),
-                        single("LevelController"), single("GameController"), ui};
+        Json objects = {SceneJson::Single("SaveGameController"),
+                        SceneJson::Single("AssetController"), SceneJson::Single("LevelController"),
+                        SceneJson::Single("GameController"), ui};
         engine::SceneFile::Build({{"objects", objects}}, "EndScreensLayoutTest");
         Step();
         LevelController::Instance()->GenerateLevel();

@@ -8,6 +8,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneFile.h"
 #include "fixtures/EngineFixture.h"
+#include "fixtures/SceneJson.h"
 #include "fixtures/StandInScreen.h"
 #include "game/core/FairnessController.h"
 #include "game/core/GameController.h"
@@ -42,11 +43,6 @@ protected:
     void Build() {
         engine::Loop::Reset();
         engine::RunReport::Reset();
-        auto single = [](const char* type, Json fields = Json::object()) {
-            fields["type"] = type;
-            return Json{{"name", type}, {"components", Json::array({fields})}};
-        };
-        Json screenKids = {{{"name", "Panel"}, {"rect", true}}};
         Json ui = {{"name", "UI"},
                    {"rect", true},
                    {"components",
@@ -60,10 +56,7 @@ protected:
                     {{{"name", "Background"},
                       {"rect", true},
                       {"components", {{{"type", "Image"}}, {{"type", "Button"}}}}},
-                     {{"name", "Game"},
-                      {"rect", true},
-                      {"components", {{{"type", "StandInScreen"}}, {{"type", "UIAnimator"}}}},
-                      {"children", screenKids}},
+                     SceneJson::Screen("Game", {{"type", "StandInScreen"}}),
                      {{"name", "GameOver"},
                       {"rect", true},
                       {"components",
@@ -76,21 +69,15 @@ protected:
                        {{{"name", "Panel"},
                          {"rect", true},
                          {"children", {Label("Title"), Label("Score"), Label("HighScore")}}}}}},
-                     {{"name", "RateGame"},
-                      {"rect", true},
-                      {"components", {{{"type", "UIRateGame"}}, {{"type", "UIAnimator"}}}},
-                      {"children", screenKids}},
-                     {{"name", "Confirm"},
-                      {"rect", true},
-                      {"components", {{{"type", "UIConfirm"}}, {{"type", "UIAnimator"}}}},
-                      {"children", screenKids}}}}};
-        Json objects = {single("SaveGameController"),
-                        single("AssetController"),
-                        single("LevelController"),
-                        single("GameController"),
-                        single("FairnessController", {{"_targetScore", 100}}),
-                        single("MissionController"),
-                        single("AdController"),
+                     SceneJson::Screen("RateGame", {{"type", "UIRateGame"}}),
+                     SceneJson::Screen("Confirm", {{"type", "UIConfirm"}})}}};
+        Json objects = {SceneJson::Single("SaveGameController"),
+                        SceneJson::Single("AssetController"),
+                        SceneJson::Single("LevelController"),
+                        SceneJson::Single("GameController"),
+                        SceneJson::Single("FairnessController", {{"_targetScore", 100}}),
+                        SceneJson::Single("MissionController"),
+                        SceneJson::Single("AdController"),
                         ui};
         engine::SceneFile::Build({{"objects", objects}}, "UIGameOverTest");
         Step();

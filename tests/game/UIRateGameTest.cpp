@@ -8,6 +8,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneFile.h"
 #include "fixtures/EngineFixture.h"
+#include "fixtures/SceneJson.h"
 #include "fixtures/StandInScreen.h"
 #include "game/core/GameController.h"
 #include "game/marketing/AdController.h"
@@ -38,12 +39,6 @@ protected:
                                      {{"androidStorePage", "https://play.example/deepshot"},
                                       {"iosStorePage", "https://apps.example/app?mt=8"}}},
                                     {"feedback", {{"address", " help@example.com "}}}});
-        auto screen = [](const char* name, Json component) {
-            return Json{{"name", name},
-                        {"rect", true},
-                        {"components", {component, {{"type", "UIAnimator"}}}},
-                        {"children", {{{"name", "Panel"}, {"rect", true}}}}};
-        };
         // The shipped layout of the prompt, with its bindings.
         Json rate = engine::SceneFile::Read(engine::Application::dataPath() +
                                             "/scene/parts/ui/RateGame.json")["objects"][0];
@@ -59,14 +54,12 @@ protected:
                     {{{"name", "Background"},
                       {"rect", true},
                       {"components", {{{"type", "Image"}}, {{"type", "Button"}}}}},
-                     screen("Game", {{"type", "StandInScreen"}}),
-                     screen("GameOver", {{"type", "UIGameOver"}}),
+                     SceneJson::Screen("Game", {{"type", "StandInScreen"}}),
+                     SceneJson::Screen("GameOver", {{"type", "UIGameOver"}}),
                      rate}}};
-        auto single = [](const char* type) {
-            return Json{{"name", type}, {"components", {{{"type", type}}}}};
-        };
-        Json objects = {single("SaveGameController"), single("UIPrivacyController"),
-                        single("GameController"), ui};
+        Json objects = {SceneJson::Single("SaveGameController"),
+                        SceneJson::Single("UIPrivacyController"),
+                        SceneJson::Single("GameController"), ui};
         engine::SceneFile::Build({{"objects", objects}}, "UIRateGameTest");
         Step();
         controller = UIController::Instance();

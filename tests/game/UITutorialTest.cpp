@@ -8,6 +8,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneFile.h"
 #include "fixtures/EngineFixture.h"
+#include "fixtures/SceneJson.h"
 #include "fixtures/StandInScreen.h"
 #include "game/core/GameController.h"
 #include "game/save/SaveGameController.h"
@@ -94,11 +95,9 @@ protected:
             {Rect("Background", {{{"type", "Image"}}, {{"type", "Button"}}}),
              Rect("Game", {{{"type", "StandInScreen"}}, {{"type", "UIAnimator"}}}, {Rect("Panel")}),
              tutorial});
-        auto single = [](const char* type) {
-            return Json{{"name", type}, {"components", {{{"type", type}}}}};
-        };
         engine::SceneFile::Build(
-            {{"objects", {single("SaveGameController"), single("GameController"), ui}}},
+            {{"objects",
+              {SceneJson::Single("SaveGameController"), SceneJson::Single("GameController"), ui}}},
             "UITutorialTest");
         Step();
         controller = UIController::Instance();
