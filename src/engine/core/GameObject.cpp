@@ -111,6 +111,7 @@ void GameObject::SetActive(bool value) {
     }
     bool wasActive = activeInHierarchy();
     _activeSelf = value;
+    _transform->NotifyLayoutChanged(Transform::LayoutChange::Rect);
     PropagateActive(wasActive);
 }
 

@@ -267,6 +267,9 @@ void ObjectStore::QueueDestroy(GameObject* object) {
     for (GameObject* o : subtree) {
         o->_destroyQueued = true;
     }
+    if (Transform* parent = object->_transform->parent()) {
+        parent->NotifyLayoutChanged(Transform::LayoutChange::Children);
+    }
     S().destroyObjects.push_back(object);
 }
 
@@ -276,11 +279,15 @@ void ObjectStore::QueueDestroy(Component* component) {
         return;
     }
     component->_destroyQueued = true;
+    component->transform()->NotifyLayoutChanged(Transform::LayoutChange::Rect);
     S().destroyComponents.push_back(component);
 }
 
 void ObjectStore::DestroyImmediate(GameObject* object) {
     auto& s = S();
+    if (Transform* parent = object->_transform->parent(); parent && !object->_destroyQueued) {
+        parent->NotifyLayoutChanged(Transform::LayoutChange::Children); // queued ones told it
+    }
     std::vector<GameObject*> subtree;
     CollectSubtree(object, subtree);
     for (GameObject* o : subtree) {

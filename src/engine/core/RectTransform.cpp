@@ -11,6 +11,7 @@ void RectTransform::CopyLayout(const RectTransform& other) {
     _sizeDelta = other._sizeDelta;
     _z = other._z;
     _rootSize = other._rootSize;
+    NotifyLayoutChanged(LayoutChange::Rect);
 }
 
 Vector2 RectTransform::parentSize() const {
@@ -51,8 +52,8 @@ Vector3 RectTransform::localPosition() const {
 
 void RectTransform::set_localPosition(Vector3 p) {
     Vector2 ref = AnchorReference();
-    _anchoredPosition = {p.x - ref.x, p.y - ref.y};
     _z = p.z;
+    Set(_anchoredPosition, {p.x - ref.x, p.y - ref.y}, LayoutChange::Position);
 }
 
 } // namespace engine

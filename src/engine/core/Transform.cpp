@@ -91,6 +91,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 worldEuler = eulerAngles();
     if (_parent == nullptr) {
         ObjectStore::RemoveRoot(this);
+    } else {
+        _parent->NotifyLayoutChanged(LayoutChange::Children);
     }
     DetachFromParent();
     _parent = parent;
@@ -103,6 +105,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         set_position(worldPos);
         set_eulerAngles(worldEuler);
     }
+    NotifyLayoutChanged(LayoutChange::Rect);
     gameObject()->PropagateActive(wasActive);
 }
 
@@ -121,6 +124,7 @@ void Transform::SetSiblingIndex(int index) {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    NotifyLayoutChanged(LayoutChange::Position);
 }
 
 void Transform::SetAsLastSibling() {

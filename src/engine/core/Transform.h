@@ -49,6 +49,13 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
     Transform* root();
+
+    // What a change touched, for the UI layout: a rect, the active flag or the parent (Rect), only
+    // the place in the parent, by anchored position or sibling order (Position), or the list of
+    // children (Children).
+    enum class LayoutChange { Rect, Position, Children };
+    // Passes the change on to RectTransform::layoutChanged; a plain transform has no layout.
+    virtual void NotifyLayoutChanged(LayoutChange /*change*/) {}
     // Child by name, or a "/"-separated path of names below this transform; nullptr if absent.
     Transform* Find(std::string_view path) const;
 
