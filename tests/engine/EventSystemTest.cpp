@@ -123,6 +123,37 @@ TEST_F(EventSystemTest, TheLastDrawnRaycastTargetUnderThePointerIsOnTop) {
     EXPECT_EQ(Log(), (std::vector<std::string>{"down:B", "up:B", "click:B"}));
 }
 
+TEST_F(EventSystemTest, AParkedScreenTakesNoHitsAndOnlyTheTopElementGetsTheClick) {
+    // Two screens over the whole canvas, the later one parked below it (slid out, as screens
+    // are): its button reaches back onto the canvas, yet the parked screen is not hit.
+    Transform* canvas = MakeCanvas("Canvas", 0);
+    GameObject* live = ImageBox("Live", canvas, 0, 0, 540, 960)->gameObject();
+    GameObject* under = ImageBox("Under", live->transform(), 0, 0, 300, 300)->gameObject();
+    GameObject* over = ImageBox("Over", live->transform(), 100, 100, 200, 200)->gameObject();
+    GameObject* parked = ImageBox("Parked", canvas, 0, 0, 540, 960)->gameObject();
+    GameObject* reach = ImageBox("Reach", parked->transform(), 0, 0, 540, 960)->gameObject();
+    reach->transform()->set_localScale({1, 3, 1});
+    auto* parkedRect = static_cast<RectTransform*>(parked->transform());
+    parkedRect->set_anchoredPosition({0, -1000});
+    for (GameObject* o : {live, under, over, parked, reach}) {
+        o->AddComponent<PressSpy>();
+    }
+    EXPECT_EQ(Hit({150, 150}), "Over");
+    EXPECT_EQ(Hit({250, 250}), "Under");
+    EXPECT_EQ(Hit({400, 600}), "Live");
+    InputScript::Tap(0, {150, 150});
+    Step(2);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"down:Over", "up:Over", "click:Over"}));
+
+    // Slid back on, the screen and its button are on top again.
+    Log().clear();
+    parkedRect->set_anchoredPosition({0, 0});
+    EXPECT_EQ(Hit({150, 150}), "Reach");
+    InputScript::Tap(0, {400, 600});
+    Step(2);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"down:Reach", "up:Reach", "click:Reach"}));
+}
+
 TEST_F(EventSystemTest, EventsBubbleToTheNearestActiveHandler) {
     struct Case {
         const char* name;

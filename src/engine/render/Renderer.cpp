@@ -9,6 +9,7 @@
 #include "engine/render/WorldRenderer.h"
 #include "engine/render/WorldView.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasCulling.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
@@ -115,6 +116,10 @@ void Renderer::DrawTree(const Transform& t) {
     // A disabled canvas hides what it holds, nested or not.
     if (const Canvas* canvas = go->GetComponent<Canvas>();
         canvas != nullptr && !canvas->enabled()) {
+        return;
+    }
+    // A screen parked off the canvas shows nothing.
+    if (CanvasCulling::OutsideScreen(t, _width, _height)) {
         return;
     }
     const bool wasClipping = _clipping;

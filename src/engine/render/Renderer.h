@@ -33,7 +33,8 @@ private:
     void DrawWorld(const Camera& camera, ScreenRect area);
     void DrawCanvases();
     // Pre-order walk: a parent draws before (under) its children, siblings in order. A
-    // RectMask2D narrows the clip rect for its object and everything below it.
+    // RectMask2D narrows the clip rect for its object and everything below it; what lies off
+    // the screen is not visited (CanvasCulling).
     void DrawTree(const Transform& t);
     // Narrows the clip to the mask's box; false when nothing of it is left to draw in.
     bool PushMask(const RectMask2D& mask);

@@ -2,7 +2,6 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/Loop.h"
-#include "engine/core/ObjectStore.h"
 #include "engine/render/Display.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/CanvasScaler.h"
@@ -14,24 +13,76 @@ namespace engine {
 
 namespace {
 
-// Depth-first in hierarchy order; the first canvas on a path owns everything below it.
-void CollectBelow(const Transform* t, std::vector<Canvas*>& out) {
-    GameObject* go = t->gameObject();
+// Every live canvas, in creation order; the display keeps a handful.
+std::vector<Canvas*>& LiveCanvases() {
+    static std::vector<Canvas*> all = [] {
+        std::vector<Canvas*> v;
+        v.reserve(16);
+        return v;
+    }();
+    return all;
+}
+
+// What a walk from the roots in hierarchy order would find: every object on the path active,
+// and this the first live canvas of the first object on it that has one.
+bool IsDrawnRoot(const Canvas* canvas) {
+    const GameObject* go = canvas->gameObject();
+    if (canvas->destroyQueued() || !canvas->enabled() || go->GetComponent<Canvas>() != canvas) {
+        return false;
+    }
     if (!go->activeSelf() || go->destroyQueued()) {
-        return;
+        return false;
     }
-    if (Canvas* canvas = go->GetComponent<Canvas>()) {
-        if (canvas->enabled()) {
-            out.push_back(canvas);
+    for (const GameObject* o = go->parentObject(); o != nullptr; o = o->parentObject()) {
+        if (!o->activeSelf() || o->destroyQueued() || o->GetComponent<Canvas>() != nullptr) {
+            return false;
         }
-        return;
     }
-    for (const Transform* child : t->children()) {
-        CollectBelow(child, out);
+    return true;
+}
+
+int Depth(const Transform* t) {
+    int depth = 0;
+    for (t = t->parent(); t != nullptr; t = t->parent()) {
+        ++depth;
     }
+    return depth;
+}
+
+// Hierarchy (pre-)order of two objects, neither above the other.
+bool HierarchyBefore(const Transform* a, const Transform* b) {
+    int da = Depth(a);
+    int db = Depth(b);
+    for (; da > db; --da) {
+        a = a->parent();
+    }
+    for (; db > da; --db) {
+        b = b->parent();
+    }
+    while (a->parent() != b->parent()) {
+        a = a->parent();
+        b = b->parent();
+    }
+    return a->GetSiblingIndex() < b->GetSiblingIndex();
 }
 
 } // namespace
+
+Canvas::Canvas() {
+    LiveCanvases().push_back(this);
+    LayoutRebuilder::Listen();
+}
+
+Canvas::Canvas(const Canvas& other)
+    : Component(other), _sortingOrder(other._sortingOrder), _scaleFactor(other._scaleFactor),
+      _worldCamera(other._worldCamera) {
+    LiveCanvases().push_back(this);
+    LayoutRebuilder::Listen();
+}
+
+Canvas::~Canvas() {
+    std::erase(LiveCanvases(), this);
+}
 
 RectTransform* Canvas::rectTransform() const {
     return dynamic_cast<RectTransform*>(transform());
@@ -52,9 +103,13 @@ void Canvas::UpdateLayout(int screenWidth, int screenHeight) {
         return;
     }
     const CanvasScaler* scaler = GetComponent<CanvasScaler>();
-    _scaleFactor = scaler != nullptr && scaler->enabled()
-                       ? scaler->ScaleFactorFor(screenWidth, screenHeight)
-                       : 1.0f;
+    const float scaleFactor = scaler != nullptr && scaler->enabled()
+                                  ? scaler->ScaleFactorFor(screenWidth, screenHeight)
+                                  : 1.0f;
+    if (scaleFactor != _scaleFactor) {
+        _scaleFactor = scaleFactor;
+        LayoutRebuilder::MarkTreeForRebuild(*rt); // texts are measured in screen pixels
+    }
     float w = static_cast<float>(screenWidth);
     float h = static_cast<float>(screenHeight);
     Vector2 size{w / _scaleFactor, h / _scaleFactor};
@@ -69,7 +124,7 @@ void Canvas::UpdateLayout(int screenWidth, int screenHeight) {
     rt->set_localScale({share(parentScale.x), share(parentScale.y), 1.0f});
     Vector2 pivot = rt->pivot();
     rt->set_position({pivot.x * w, pivot.y * h, 0.0f});
-    LayoutRebuilder::Rebuild(*rt);
+    LayoutRebuilder::RebuildDirty();
 }
 
 void Canvas::ForceUpdateCanvases() {
@@ -82,17 +137,22 @@ void Canvas::ForceUpdateCanvases() {
 
 void Canvas::CollectRootCanvases(std::vector<Canvas*>& out) {
     out.clear();
-    for (const Transform* root : ObjectStore::Roots()) {
-        CollectBelow(root, out);
+    for (Canvas* canvas : LiveCanvases()) {
+        if (IsDrawnRoot(canvas)) {
+            out.push_back(canvas);
+        }
     }
-    // A stable insertion sort: std::stable_sort takes a heap buffer, and this runs every frame
-    // over a handful of canvases.
-    auto byOrder = [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder() < b->sortingOrder();
+    // Stable insertion sorts, hierarchy order then sorting order: std::stable_sort takes a heap
+    // buffer, and this runs every frame over a handful of canvases.
+    auto sortBy = [&out](auto before) {
+        for (auto it = out.begin(); it != out.end(); ++it) {
+            std::rotate(std::upper_bound(out.begin(), it, *it, before), it, it + 1);
+        }
     };
-    for (auto it = out.begin(); it != out.end(); ++it) {
-        std::rotate(std::upper_bound(out.begin(), it, *it, byOrder), it, it + 1);
-    }
+    sortBy([](const Canvas* a, const Canvas* b) {
+        return HierarchyBefore(a->transform(), b->transform());
+    });
+    sortBy([](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
 }
 
 Vector3 Canvas::ScreenToWorldPoint(Vector3 screen) {
@@ -104,17 +164,22 @@ Vector3 Canvas::WorldToScreenPoint(Vector3 world) {
 }
 
 void Canvas::Awake() {
+    if (RectTransform* rt = rectTransform()) {
+        LayoutRebuilder::MarkTreeForRebuild(*rt);
+    }
     UpdateLayout(Display::width(), Display::height());
 }
 
 void Canvas::OnEnable() {
+    if (RectTransform* rt = rectTransform()) {
+        LayoutRebuilder::MarkTreeForRebuild(*rt);
+    }
     UpdateLayout(Display::width(), Display::height());
 }
 
 void Canvas::LateUpdate() {
-    RectTransform* rt = rectTransform();
-    if (!Loop::hooks().render && rt != nullptr && isRootCanvas()) {
-        LayoutRebuilder::Rebuild(*rt);
+    if (!Loop::hooks().render) {
+        LayoutRebuilder::RebuildDirty();
     }
 }
 

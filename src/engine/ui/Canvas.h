@@ -16,6 +16,10 @@ class Canvas : public Component {
     DEEPSHOT_REFLECT(Canvas);
 
 public:
+    Canvas();
+    Canvas(const Canvas& other);
+    ~Canvas() override;
+
     // Higher orders draw later (on top); equal orders keep hierarchy order.
     int sortingOrder() const { return _sortingOrder; }
     void set_sortingOrder(int order) { _sortingOrder = order; }
@@ -31,13 +35,14 @@ public:
 
     // Fits a root canvas to a screen of that many pixels: size = screen / scale factor,
     // bottom-left corner at world (0, 0), so canvas world space is screen pixels, y up.
-    // Also runs the layout pass (LayoutRebuilder) over the canvas: the renderer calls this
-    // right before it draws the canvas.
+    // Then lays out whatever changed (LayoutRebuilder): the renderer calls this right before
+    // it draws the canvas.
     void UpdateLayout(int screenWidth, int screenHeight);
     // Lays every root canvas out now, at the display's size, for code that reads laid-out
-    // rects before the frame is drawn.
+    // rects before the frame is drawn; next to nothing when nothing changed.
     static void ForceUpdateCanvases();
-    // Root canvases that are active and enabled, in drawing order; out is cleared first.
+    // Root canvases that are active and enabled, in drawing order; out is cleared first. Read
+    // from the list of live canvases, so the rest of the scene is not walked.
     static void CollectRootCanvases(std::vector<Canvas*>& out);
 
     // Screen points are pixels from the top-left, y down; canvas world points have y up.
@@ -45,8 +50,9 @@ public:
     static Vector3 WorldToScreenPoint(Vector3 world);
 
     void Awake() override;
+    // Both lay out everything the canvas holds.
     void OnEnable() override;
-    // Lays out in a loop that draws nothing (tests), where no renderer would.
+    // Lays out what changed in a loop that draws nothing (tests), where no renderer would.
     void LateUpdate() override;
 
 private:

@@ -3,6 +3,7 @@
 
 #include "engine/core/RectTransform.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/LayoutUtility.h"
 
 namespace engine {
@@ -16,6 +17,20 @@ void ContentSizeFitter::SetLayout(int axis) {
     float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(*rt, axis)
                                           : LayoutUtility::GetPreferredSize(*rt, axis);
     LayoutUtility::SetSizeWithCurrentAnchors(*rt, axis, size);
+}
+
+void ContentSizeFitter::OnEnable() {
+    QueueLayout();
+}
+
+void ContentSizeFitter::OnDisable() {
+    QueueLayout();
+}
+
+void ContentSizeFitter::QueueLayout() {
+    if (auto* rt = gameObject() != nullptr ? dynamic_cast<RectTransform*>(transform()) : nullptr) {
+        LayoutRebuilder::MarkLayoutForRebuild(*rt);
+    }
 }
 
 template <>

@@ -17,14 +17,26 @@ public:
     enum class FitMode : int32_t { Unconstrained, MinSize, PreferredSize };
 
     FitMode horizontalFit() const { return _horizontalFit; }
-    void set_horizontalFit(FitMode m) { _horizontalFit = m; }
+    void set_horizontalFit(FitMode m) {
+        _horizontalFit = m;
+        QueueLayout();
+    }
     FitMode verticalFit() const { return _verticalFit; }
-    void set_verticalFit(FitMode m) { _verticalFit = m; }
+    void set_verticalFit(FitMode m) {
+        _verticalFit = m;
+        QueueLayout();
+    }
 
     // Sizes the rect along one axis (0 x, 1 y); LayoutRebuilder calls it, x first.
     void SetLayout(int axis);
 
+    // A fitter that starts or stops sizing its rect changes the layout.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    void QueueLayout();
+
     FitMode _horizontalFit = FitMode::Unconstrained;
     FitMode _verticalFit = FitMode::Unconstrained;
 };

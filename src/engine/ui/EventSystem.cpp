@@ -3,7 +3,9 @@
 
 #include "engine/core/ObjectStore.h"
 #include "engine/input/Input.h"
+#include "engine/render/Display.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasCulling.h"
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
@@ -101,15 +103,20 @@ bool Contains(const RectTransform& rt, Vector3 world) {
     return u >= 0.0f && u <= 1.0f && v >= 0.0f && v <= 1.0f;
 }
 
-// Mirrors the renderer's walk: the last hit in drawing order wins.
-void RaycastTree(const Transform& t, Vector3 world, GameObject*& top) {
+// The renderer's walk backwards, children before their parent and the last sibling first, so
+// the first hit is the one drawn on top. onScreen: the point is on the screen, where nothing
+// of a rect parked wholly off it can be.
+GameObject* RaycastTree(const Transform& t, Vector3 world, bool onScreen) {
     GameObject* go = t.gameObject();
     if (!go->activeSelf() || go->destroyQueued()) {
-        return;
+        return nullptr;
     }
     if (const Canvas* canvas = go->GetComponent<Canvas>();
         canvas != nullptr && !canvas->enabled()) {
-        return;
+        return nullptr;
+    }
+    if (onScreen && CanvasCulling::OutsideScreen(t, Display::width(), Display::height())) {
+        return nullptr;
     }
     // Outside a mask nothing below it can be hit, as nothing below it is seen there.
     if (const RectMask2D* mask = go->GetComponent<RectMask2D>();
@@ -117,19 +124,23 @@ void RaycastTree(const Transform& t, Vector3 world, GameObject*& top) {
         Vector2 min, max;
         if (mask->WorldBounds(min, max) &&
             (world.x < min.x || world.x > max.x || world.y < min.y || world.y > max.y)) {
-            return;
+            return nullptr;
+        }
+    }
+    const auto& children = t.children();
+    for (size_t i = children.size(); i-- > 0;) {
+        if (GameObject* hit = RaycastTree(*children[i], world, onScreen)) {
+            return hit;
         }
     }
     for (const auto& component : go->components()) {
         const auto* g = dynamic_cast<const Graphic*>(component.get());
         if (g != nullptr && g->enabled() && !g->destroyQueued() && g->raycastTarget() &&
             g->rectTransform() != nullptr && Contains(*g->rectTransform(), world)) {
-            top = go;
+            return go;
         }
     }
-    for (const Transform* child : t.children()) {
-        RaycastTree(*child, world, top);
-    }
+    return nullptr;
 }
 
 PointerEventData& PointerFor(int id) {
@@ -289,13 +300,20 @@ GameObject* EventSystem::Raycast(Vector2 screenPosition) {
     auto& s = S();
     Canvas::CollectRootCanvases(s.canvases);
     Vector3 world = ToCanvasWorld(screenPosition);
-    GameObject* top = nullptr;
-    for (const Canvas* canvas : s.canvases) {
-        if (canvas->rectTransform() != nullptr) {
-            RaycastTree(*canvas->transform(), world, top);
+    const bool onScreen = world.x >= 0.0f && world.y >= 0.0f &&
+                          world.x <= static_cast<float>(Display::width()) &&
+                          world.y <= static_cast<float>(Display::height());
+    // Canvases drawn last are on top.
+    for (size_t i = s.canvases.size(); i-- > 0;) {
+        const Canvas* canvas = s.canvases[i];
+        if (canvas->rectTransform() == nullptr) {
+            continue;
+        }
+        if (GameObject* hit = RaycastTree(*canvas->transform(), world, onScreen)) {
+            return hit;
         }
     }
-    return top;
+    return nullptr;
 }
 
 float EventSystem::pixelDragThreshold() {

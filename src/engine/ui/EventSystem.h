@@ -5,8 +5,10 @@
 // Hits: the root canvases in drawing order (sorting order, then hierarchy order), and in each
 // the active, enabled Graphics with raycastTarget in the order they are drawn; the last one drawn
 // whose rectangle holds the point is on top; outside an enabled RectMask2D nothing below it is
-// hit. Alpha does not matter: a clear image still catches
-// the pointer. Handlers bubble from the hit object up to the nearest object that has one.
+// hit. The walk goes backwards from the top and stops at the first hit, and leaves out what
+// the renderer does not draw (CanvasCulling). Alpha does not matter: a clear image still
+// catches the pointer. Handlers bubble from the hit object up to the nearest object that has
+// one.
 #pragma once
 
 #include "engine/core/GameObject.h"

@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/LayoutUtility.h"
 
 #include <algorithm>
@@ -33,6 +34,20 @@ void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size) {
 }
 
 } // namespace
+
+void LayoutGroup::QueueLayout() {
+    if (auto* rt = gameObject() != nullptr ? dynamic_cast<RectTransform*>(transform()) : nullptr) {
+        LayoutRebuilder::MarkLayoutForRebuild(*rt);
+    }
+}
+
+void LayoutGroup::OnEnable() {
+    QueueLayout();
+}
+
+void LayoutGroup::OnDisable() {
+    QueueLayout();
+}
 
 float LayoutGroup::alignment(int axis) const {
     int a = static_cast<int>(_childAlignment);

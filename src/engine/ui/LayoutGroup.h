@@ -20,25 +20,50 @@ namespace engine {
 class LayoutGroup : public Component, public ILayoutElement {
 public:
     const RectOffset& padding() const { return _padding; }
-    void set_padding(RectOffset p) { _padding = p; }
+    void set_padding(RectOffset p) {
+        _padding = p;
+        QueueLayout();
+    }
     // Canvas units between two children.
     float spacing() const { return _spacing; }
-    void set_spacing(float s) { _spacing = s; }
+    void set_spacing(float s) {
+        _spacing = s;
+        QueueLayout();
+    }
     TextAlignment childAlignment() const { return _childAlignment; }
-    void set_childAlignment(TextAlignment a) { _childAlignment = a; }
+    void set_childAlignment(TextAlignment a) {
+        _childAlignment = a;
+        QueueLayout();
+    }
     // Whether the group sets its children's widths (heights), else it only moves them.
     bool childControlWidth() const { return _childControlWidth; }
-    void set_childControlWidth(bool v) { _childControlWidth = v; }
+    void set_childControlWidth(bool v) {
+        _childControlWidth = v;
+        QueueLayout();
+    }
     bool childControlHeight() const { return _childControlHeight; }
-    void set_childControlHeight(bool v) { _childControlHeight = v; }
+    void set_childControlHeight(bool v) {
+        _childControlHeight = v;
+        QueueLayout();
+    }
     // Whether spare room is shared out among all children.
     bool childForceExpandWidth() const { return _childForceExpandWidth; }
-    void set_childForceExpandWidth(bool v) { _childForceExpandWidth = v; }
+    void set_childForceExpandWidth(bool v) {
+        _childForceExpandWidth = v;
+        QueueLayout();
+    }
     bool childForceExpandHeight() const { return _childForceExpandHeight; }
-    void set_childForceExpandHeight(bool v) { _childForceExpandHeight = v; }
+    void set_childForceExpandHeight(bool v) {
+        _childForceExpandHeight = v;
+        QueueLayout();
+    }
 
     // Places the children along one axis (0 x, 1 y); LayoutRebuilder calls it, x first.
     void SetLayout(int axis);
+
+    // A group that starts or stops arranging its children changes their layout.
+    void OnEnable() override;
+    void OnDisable() override;
 
     float minSize(int axis) const override;
     float preferredSize(int axis) const override;
@@ -71,6 +96,7 @@ private:
         float flexible = 0.0f;
     };
 
+    void QueueLayout();
     Totals CalcAlongAxis(int axis) const;
     ChildSizes GetChildSizes(const RectTransform& child, int axis) const;
     bool controls(int axis) const { return axis == 0 ? _childControlWidth : _childControlHeight; }

@@ -3,8 +3,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
-
-#include <algorithm>
+#include "engine/ui/CanvasCulling.h"
 
 namespace engine {
 
@@ -17,13 +16,7 @@ bool RectMask2D::WorldBounds(Vector2& min, Vector2& max) const {
     if (rt == nullptr) {
         return false;
     }
-    Rect r = rt->rect();
-    Vector3 a = rt->TransformPoint({r.x, r.y, 0.0f});
-    Vector3 b = rt->TransformPoint({r.x + r.width, r.y, 0.0f});
-    Vector3 c = rt->TransformPoint({r.x, r.y + r.height, 0.0f});
-    Vector3 d = rt->TransformPoint({r.x + r.width, r.y + r.height, 0.0f});
-    min = {std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y})};
-    max = {std::max({a.x, b.x, c.x, d.x}), std::max({a.y, b.y, c.y, d.y})};
+    CanvasCulling::WorldBounds(*rt, min, max);
     return true;
 }
 

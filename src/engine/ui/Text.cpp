@@ -4,6 +4,7 @@
 #include "engine/render/TextLayout.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/LayoutRebuilder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,36 +15,55 @@ namespace engine {
 void Text::set_text(const std::string& value) {
     if (value != _text) {
         _text = value;
-        ++_revision;
+        Changed();
     }
 }
 
 void Text::set_fontSize(float size) {
     if (size != _fontSize) {
         _fontSize = size;
-        ++_revision;
+        Changed();
     }
 }
 
 void Text::set_alignment(TextAlignment a) {
     if (a != _alignment) {
         _alignment = a;
-        ++_revision;
+        Changed();
     }
 }
 
 void Text::set_wrap(bool w) {
     if (w != _wrap) {
         _wrap = w;
-        ++_revision;
+        Changed();
     }
 }
 
 void Text::set_bold(bool b) {
     if (b != _bold) {
         _bold = b;
-        ++_revision;
+        Changed();
     }
+}
+
+void Text::Changed() {
+    ++_revision;
+    QueueLayout();
+}
+
+void Text::QueueLayout() {
+    if (RectTransform* rt = gameObject() != nullptr ? rectTransform() : nullptr) {
+        LayoutRebuilder::MarkLayoutForRebuild(*rt);
+    }
+}
+
+void Text::OnEnable() {
+    QueueLayout();
+}
+
+void Text::OnDisable() {
+    QueueLayout();
 }
 
 float Text::minSize(int /*axis*/) const {

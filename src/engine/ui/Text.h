@@ -43,6 +43,10 @@ public:
     // Bumped on every visible change; the renderer re-renders the label when it differs.
     uint64_t revision() const { return _revision; }
 
+    // A label that appears or goes changes the sizes a layout reads.
+    void OnEnable() override;
+    void OnDisable() override;
+
     // Layout sizes, canvas units: the preferred width is the widest line unwrapped, the
     // preferred height that of the text wrapped at the rect's width (when it wraps). Measured
     // again only when the label or the canvas scale changes.
@@ -59,6 +63,9 @@ private:
         Vector2 size;
     };
     Vector2 Measure(Measured& cache, float wrapWidth) const;
+    // Bumps the revision and queues the layout that reads this label's size.
+    void Changed();
+    void QueueLayout();
 
     std::string _text;
     float _fontSize = 36.0f;
