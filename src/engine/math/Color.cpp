@@ -3,23 +3,6 @@
 
 namespace engine {
 
-namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-} // namespace
-
 bool Color::FromHex(std::string_view hex, Color& out) {
     if (!hex.empty() && hex.front() == '#') {
         hex.remove_prefix(1);

@@ -25,6 +25,19 @@ struct Color {
     static constexpr Color black() { return {0, 0, 0, 1}; }
     static constexpr Color clear() { return {0, 0, 0, 0}; }
 
+    // Value of one hexadecimal digit of either case; -1 for any other character.
+    static constexpr int HexDigit(char c) {
+        if (c >= '0' && c <= '9') {
+            return c - '0';
+        }
+        if (c >= 'a' && c <= 'f') {
+            return c - 'a' + 10;
+        }
+        if (c >= 'A' && c <= 'F') {
+            return c - 'A' + 10;
+        }
+        return -1;
+    }
     // Reads "RRGGBB" (opaque) or "RRGGBBAA", with or without a leading '#', digits of either
     // case; false (out untouched) for anything else.
     static bool FromHex(std::string_view hex, Color& out);

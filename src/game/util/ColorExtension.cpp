@@ -6,19 +6,6 @@
 
 namespace {
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // One 0..1 channel as a byte; NaN reads as 0.
 int ToByte(float channel) {
     float scaled = channel * 255.0f;
@@ -55,7 +42,7 @@ engine::Color ColorExtension::HexToColor(std::string_view hex) {
     }
     std::array<int, 4> bytes{0, 0, 0, 255};
     for (size_t i = 0; i < hex.size(); ++i) {
-        int digit = HexDigit(hex[i]);
+        int digit = engine::Color::HexDigit(hex[i]);
         if (digit < 0) {
             return Invalid;
         }
