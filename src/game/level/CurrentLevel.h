@@ -10,25 +10,23 @@
 
 class CurrentLevel {
 public:
-    // A new level: keeps a reference to the level table's own list, which lives as long as the
-    // tables and is never changed.
-    void Setup(const std::vector<Room::RoomType>& legalRoomTypeList, std::string levelName,
-               Level::LevelType typeOfLevel, std::string hint);
+    // A new level: its short list is the level table's own list for typeOfLevel, looked up in
+    // the tables each time, so no copy is kept and nothing points into them.
+    void Setup(std::string levelName, Level::LevelType typeOfLevel, std::string hint);
     // A stored level: the list rebuilt from the save record becomes this level's own.
     void Setup(std::vector<Room::RoomType>&& legalRoomTypeList, std::string levelName,
                Level::LevelType typeOfLevel, std::string hint);
 
-    // The level's room layouts; the first entry is never drawn. Empty until a level is set up.
-    const std::vector<Room::RoomType>& RoomTypeShortList() const {
-        return _tableRoomTypeList != nullptr ? *_tableRoomTypeList : _ownRoomTypeList;
-    }
+    // The level's room layouts; the first entry is never drawn. Empty until a level is set up,
+    // and for a table level whose tables are gone.
+    const std::vector<Room::RoomType>& RoomTypeShortList() const;
 
     Level::LevelType LevelType = Level::LevelType::Simple;
     std::string Name;
     std::string Hint;
 
 private:
-    // Null unless the list is the table's; a copied CurrentLevel then shares it too.
-    const std::vector<Room::RoomType>* _tableRoomTypeList = nullptr;
+    // Set when the short list is the table's entry for LevelType rather than _ownRoomTypeList.
+    bool _roomTypeListFromTable = false;
     std::vector<Room::RoomType> _ownRoomTypeList;
 };

@@ -50,7 +50,7 @@ void LevelController::LoadSpecificLevel(Level::LevelType desiredLevelType) {
     data.LevelTypeAsInt = static_cast<int32_t>(desiredLevelType);
     std::string name = GeneratedName(*level);
     _currentLevelName = name;
-    _currentLevel.Setup(level->AssociatedRoomTypeList, name, desiredLevelType,
+    _currentLevel.Setup(name, desiredLevelType,
                         std::string(_levelHintArray[static_cast<size_t>(desiredLevelType)]));
     data.LevelName = std::move(name);
     data.LevelAttributes.fill(-1);
