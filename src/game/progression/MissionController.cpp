@@ -80,7 +80,12 @@ void MissionController::Start() {
     if (CurrentMissionDone(_currentMissionType)) {
         SetToNextMissionAndResetMission();
     }
-    _currentMissionData = RequiredEntry(_currentMissionType);
+    // A chain position the table lacks is logged where it is reached.
+    RequiredEntry(_currentMissionType);
+}
+
+const MissionData* MissionController::CurrentMissionData() const {
+    return Entry(_currentMissionType);
 }
 
 void MissionController::UpdateMissionCounter(MissionType missionType, int32_t amount,
@@ -110,7 +115,8 @@ void MissionController::UpdateMissionCounter(MissionType missionType, int32_t am
         SetToNextMissionAndResetMission();
         _missionCompleteDuringGameplay = true;
     }
-    _currentMissionData = RequiredEntry(_currentMissionType);
+    // A chain position the table lacks is logged where it is reached.
+    RequiredEntry(_currentMissionType);
     if (UIGame* hud = UIGame::Instance()) {
         hud->UpdateMissionInfo();
         hud->FlairMissionInfo();
@@ -171,8 +177,6 @@ void MissionController::SetCurrent(MissionType missionType) {
     }
     _currentMissionType = missionType;
     save->CurrentMissionType = missionType;
-    // Kept with the type, so no caller can read the entry of the mission before.
-    _currentMissionData = Entry(missionType);
     Write();
 }
 

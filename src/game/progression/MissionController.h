@@ -84,8 +84,9 @@ public:
 
     MissionType LastMissionType() const { return _lastMissionType; }
     MissionType CurrentMissionType() const { return _currentMissionType; }
-    // The table entry of the current mission; null only when the table lacks it.
-    const MissionData* CurrentMissionData() const { return _currentMissionData; }
+    // The table entry of the current mission, looked up in the tables each time; null only when
+    // the table lacks it.
+    const MissionData* CurrentMissionData() const;
     // Set when a mission was finished during the run; freezes every counter until cleared.
     bool MissionCompleteDuringGameplay() const { return _missionCompleteDuringGameplay; }
     const std::vector<MissionType>& ResetMissionGroupOnGameplayList() const {
@@ -129,12 +130,11 @@ public:
 private:
     template <class List>
     void UpdateEach(const List& missionTypes, int32_t amount, MissionCounterType type);
-    // Makes missionType current in the field, the save record and _currentMissionData.
+    // Makes missionType current in the field and the save record.
     void SetCurrent(MissionType missionType);
 
     MissionType _lastMissionType = MissionType::Mission50;
     MissionType _currentMissionType = MissionType::Mission1;
-    const MissionData* _currentMissionData = nullptr; // points into the shared mission table
     bool _missionCompleteDuringGameplay = false;
     std::vector<MissionType> _resetMissionGroupOnGameplayList;
     std::vector<MissionType> _scoreMissionTypeGroupList;
