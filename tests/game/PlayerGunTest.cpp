@@ -62,7 +62,7 @@ TEST_F(PlayerGunTest, StartRecordFiresOnceASecondWhileReleasedThenRecharges) {
     EXPECT_EQ(player->GunState(), WeaponState::Active);
     HoverFor(1.0 / 60.0);
     EXPECT_EQ(player->GunState(), WeaponState::Recharging);
-    EXPECT_EQ(BarColor(), PlayerController::ReloadBarEmptyColor);
+    EXPECT_EQ(BarColor(), PlayerGun::ReloadBarEmptyColor);
 }
 
 TEST_F(PlayerGunTest, EmptyGunReloadsOneShotPerReloadTimeFasterOnGround) {
@@ -109,6 +109,53 @@ TEST_F(PlayerGunTest, EmptyGunReloadsOneShotPerReloadTimeFasterOnGround) {
         TearDown();
     }
     SetUp();
+}
+
+TEST_F(PlayerGunTest, EmptyAndHeldReloadsOnALedgeBothRunAtTheScenesGroundedMultiplier) {
+    struct Case {
+        const char* name;
+        double releasedSeconds; // firing before the pointer is held again
+    };
+    // Four shots empty the start gun; two leave it Active with two shots, reloading held.
+    const Case cases[] = {{"empty", 3.1}, {"held", 1.1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        nlohmann::json scene = PlayerRunScene::Scene();
+        for (nlohmann::json& object : scene["objects"]) {
+            if (object.value("name", "") != "Player") {
+                continue;
+            }
+            for (nlohmann::json& component : object["components"]) {
+                if (component["type"] == "PlayerController") {
+                    component["_groundedReloadMultiplier"] = 10;
+                }
+            }
+        }
+        SetUpScene(scene);
+        StartHolding();
+        Release();
+        HoverFor(c.releasedSeconds);
+        HoverFor(1.0 / 60.0);
+        HoldAt(0.0f);
+        for (int i = 0; i < 300 && !player->OnGround(); ++i) {
+            Step();
+        }
+        ASSERT_TRUE(player->OnGround());
+        std::vector<double> gains;
+        int32_t shots = player->ShotsRemaining();
+        while (player->GunState() != WeaponState::Ready && engine::Time::timeAsDouble() < 20.0) {
+            Step();
+            ASSERT_TRUE(player->OnGround());
+            if (player->ShotsRemaining() != shots) {
+                shots = player->ShotsRemaining();
+                gains.push_back(engine::Time::timeAsDouble());
+            }
+        }
+        ASSERT_GE(gains.size(), 2u);
+        EXPECT_NEAR(gains.back() - gains[gains.size() - 2], 2.0 / 10.0, 1.5 / 60.0);
+        EXPECT_EQ(player->ShotsRemaining(), 4);
+    }
 }
 
 TEST_F(PlayerGunTest, ReleasingLosesTheHeldReload) {

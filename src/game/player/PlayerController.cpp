@@ -1,11 +1,9 @@
 // The character's frame and physics steps, its state reactions, the first-tap task, the camera,
-// depth and coins, and its gun, shield and hearts.
+// depth and coins, and the hits it takes; the frame step drives the gun, shield and hearts.
 #include "game/player/PlayerController.h"
 
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
@@ -15,7 +13,6 @@
 #include "engine/ui/Canvas.h"
 #include "game/core/AssetController.h"
 #include "game/core/GameController.h"
-#include "game/player/Bullet.h"
 #include "game/presentation/PoolController.h"
 #include "game/save/SaveGameController.h"
 #include "game/ui/UIController.h"
@@ -34,24 +31,13 @@ const SpriteAsset* Sprites() {
     return assets != nullptr ? &assets->SpriteAsset() : nullptr;
 }
 
-// The equipped gun's record; nullptr when the table or the save is not there.
-const ShopItemData* EquippedGun() {
-    const AssetController* assets = AssetController::Instance();
-    SaveGameController* save = SaveGameController::Instance();
-    if (assets == nullptr || save == nullptr) {
-        return nullptr;
-    }
-    return assets->ShopItemAsset().Find(save->SaveGameData().CurrentEquippedShopItem);
-}
-
-bool IsFiring(PlayerController::WeaponState state) {
-    return state == PlayerController::WeaponState::Active ||
-           state == PlayerController::WeaponState::CustomSubState;
-}
-
 } // namespace
 
 void PlayerController::Awake() {
+    _gun.Setup(_gunObject, _reloadProgressBarSprite, _clipProgressKnobSprite,
+               _reloadProgressKnobSprite, _groundedReloadMultiplier, _bulletSpeed);
+    _shield.Setup(_shieldObject, _shieldMaxCapacity);
+    _hearts.Setup(_heartSpriteArray, _maxHealth);
     if (!ClaimInstance(this)) {
         return;
     }
@@ -66,33 +52,21 @@ void PlayerController::Awake() {
         _cameraOffscreenPosition.z = _cameraOffset.z;
         MoveCamera(MenuFraming());
     }
-    if (engine::GameObject* gun = _gunObject.get()) {
-        _gunSprite = gun->GetComponent<engine::SpriteRenderer>();
-    }
-    if (const ShopItemData* gun = EquippedGun()) {
-        _currentGun = *gun;
-    }
-    _currentKnockbackPerShot = _currentGun.KnockbackPerShot * _knockbackMultiplier;
+    _gun.Create(_knockbackMultiplier);
 }
 
 void PlayerController::Start() {
     // Made for the pools' sizes here, not while shooting and collecting; the bullet pool grows
     // under long bursts, so its list has room for twice the pool.
-    if (const PoolController* pools = PoolController::Instance()) {
-        _bulletTransformList.reserve(2 * pools->Amount(PoolType::Bullet));
+    const PoolController* pools = PoolController::Instance();
+    _gun.Start(pools != nullptr ? 2 * pools->Amount(PoolType::Bullet) : 0);
+    if (pools != nullptr) {
         _coinTransformList.reserve(pools->Amount(PoolType::Coin));
         if (engine::Transform* holder = _uiCoinHolder.get()) {
             holder->ReserveChildren(holder->children().size() + pools->Amount(PoolType::Coin));
         }
     }
     _body = GetComponent<engine::Rigidbody2D>();
-    if (_clipProgressKnobSprite) {
-        _clipProgressKnobTransform = _clipProgressKnobSprite->transform();
-        _reloadKnobCachedPosition = _clipProgressKnobTransform->localPosition();
-    }
-    if (_reloadProgressKnobSprite) {
-        _reloadProgressKnobTransform = _reloadProgressKnobSprite->transform();
-    }
 }
 
 // ---- Frame step ----
@@ -107,10 +81,11 @@ void PlayerController::Update() {
     }
     FlyCoins();
     MoveCamera(PlayFraming());
-    CleanUpBullets();
+    _gun.CleanUpBullets(_cachedYPos);
     UpdatePointer();
-    DrainShield();
-    ReloadWhileEmpty();
+    const float dt = engine::Time::deltaTime();
+    _shield.Drain(dt);
+    _gun.ReloadWhileEmpty(_onGround, dt);
     Steer();
     TrackDepth();
     PayMilestone();
@@ -179,23 +154,6 @@ void PlayerController::FlyCoins() {
     }
 }
 
-void PlayerController::CleanUpBullets() {
-    if (_bulletTransformList.empty()) {
-        return;
-    }
-    engine::Transform* bullet = _bulletTransformList.front().get();
-    if (bullet != nullptr && bullet->position().y >= _cachedYPos - BulletPoolDistance) {
-        return;
-    }
-    // Taking it back also takes it off the world's list of bullets in flight.
-    if (bullet != nullptr) {
-        if (Bullet* shot = bullet->gameObject()->GetComponent<Bullet>()) {
-            shot->TakeBack();
-        }
-    }
-    _bulletTransformList.erase(_bulletTransformList.begin());
-}
-
 bool PlayerController::ReadPointer(engine::Vector3& worldPosition) const {
     engine::Vector3 screen;
     bool down = false;
@@ -232,57 +190,16 @@ void PlayerController::UpdatePointer() {
     // Arrow keys steer with the finger up too.
     _dragCurrentPosition = pointer;
     if (!down) {
-        if (_touchingScreen && IsFiring(_gunState)) {
-            _reloadTimer = 0.0f;
-            SetShown(_reloadProgressKnobSprite ? _reloadProgressKnobSprite->gameObject() : nullptr,
-                     false);
+        if (_touchingScreen) {
+            _gun.ReleaseHeldReload();
         }
         _touchingScreen = false;
         return;
     }
-    if (!_touchingScreen && IsFiring(_gunState)) {
-        SetShown(_reloadProgressKnobSprite ? _reloadProgressKnobSprite->gameObject() : nullptr,
-                 true);
+    if (!_touchingScreen) {
+        _gun.BeginHeldReload();
     }
     _touchingScreen = true;
-}
-
-void PlayerController::DrainShield() {
-    if (_shieldState != WeaponState::Active) {
-        return;
-    }
-    if (_shieldCapacity <= 0.0f) {
-        _shieldState = WeaponState::Recharging;
-        SetShown(_shieldObject.get(), false);
-    }
-    _shieldCapacity -= engine::Time::deltaTime();
-}
-
-void PlayerController::ReloadWhileEmpty() {
-    if (_gunState != WeaponState::Recharging) {
-        return;
-    }
-    _reloadTimer += engine::Time::deltaTime() * (_onGround ? _groundedReloadMultiplier : 1.0f);
-    SetKnob(_reloadProgressKnobTransform.get(), _reloadTimer / _currentGun.ReloadTime);
-    if (_reloadTimer <= _currentGun.ReloadTime) {
-        return;
-    }
-    if (_shotsRemaining >= _currentGun.ClipSize - 1 ||
-        _currentGun.GunReloadType == ShopItemData::ReloadType::Clip) {
-        PlaySound(SoundEffectType::Reload);
-        _gunState = WeaponState::Ready;
-        _shotsRemaining = _currentGun.ClipSize;
-        SetKnob(_clipProgressKnobTransform.get(), _reloadTimer / _currentGun.ReloadTime);
-        SetShown(_reloadProgressKnobSprite ? _reloadProgressKnobSprite->gameObject() : nullptr,
-                 false);
-        SetReloadBarColor(engine::Color::white());
-    } else {
-        ++_shotsRemaining;
-        SetKnob(_clipProgressKnobTransform.get(),
-                static_cast<float>(_shotsRemaining) / static_cast<float>(_currentGun.ClipSize));
-    }
-    _reloadTimer = 0.0f;
-    _shotTimer = _currentGun.TimeBetweenShots;
 }
 
 void PlayerController::Steer() {
@@ -346,94 +263,18 @@ void PlayerController::PointerHeldSteps() {
             sprite->set_localScale(_facingLeft);
         }
     }
-    SetShown(_gunObject.get(), !(_onGround && std::fabs(_moveTowardX) > FacingThreshold));
+    _gun.SetGunShown(!(_onGround && std::fabs(_moveTowardX) > FacingThreshold));
     const float dt = engine::Time::deltaTime();
-
-    if (_shieldState == WeaponState::Recharging) {
-        if (_shieldCapacity >= _shieldMaxCapacity) {
-            _shieldState = WeaponState::Ready;
-        } else {
-            _shieldCapacity += ShieldRechargeRate * dt;
-        }
-    }
-
-    if (IsFiring(_gunState)) {
-        _gunState = WeaponState::Active;
-        _reloadTimer += dt * (_onGround ? HeldGroundedReloadMultiplier : 1.0f);
-        SetKnob(_reloadProgressKnobTransform.get(), _reloadTimer / _currentGun.ReloadTime);
-        if (_reloadTimer > _currentGun.ReloadTime) {
-            if (_shotsRemaining >= _currentGun.ClipSize - 1 ||
-                _currentGun.GunReloadType == ShopItemData::ReloadType::Clip) {
-                _gunState = WeaponState::Ready;
-                _shotsRemaining = _currentGun.ClipSize;
-                SetShown(_reloadProgressKnobSprite ? _reloadProgressKnobSprite->gameObject()
-                                                   : nullptr,
-                         false);
-                SetKnob(_clipProgressKnobTransform.get(), _reloadTimer / _currentGun.ReloadTime);
-            } else {
-                ++_shotsRemaining;
-                SetKnob(_clipProgressKnobTransform.get(),
-                        static_cast<float>(_shotsRemaining) /
-                            static_cast<float>(_currentGun.ClipSize));
-            }
-            _reloadTimer = 0.0f;
-            _shotTimer = _currentGun.TimeBetweenShots;
-        }
-    }
-
-    if (_shotTimer < _currentGun.TimeBetweenShots) {
-        _shotTimer += dt;
-    }
+    _shield.Recharge(dt);
+    _gun.PointerHeld(_onGround, dt);
 }
 
 void PlayerController::PointerReleasedSteps() {
-    if (_shieldState == WeaponState::Ready) {
-        _shieldState = WeaponState::Active;
-        SetShown(_shieldObject.get(), true);
+    _shield.Raise();
+    if (_gun.PointerReleased(transform()->position(), engine::Time::deltaTime())) {
+        Recoil();
+        SetGrounded(false);
     }
-    if (_gunState == WeaponState::Recharging) {
-        return;
-    }
-    if (_shotsRemaining < 1) {
-        _gunState = WeaponState::Recharging;
-        _reloadTimer = 0.0f;
-        SetShown(_reloadProgressKnobSprite ? _reloadProgressKnobSprite->gameObject() : nullptr,
-                 true);
-        SetReloadBarColor(ReloadBarEmptyColor);
-        return;
-    }
-    _shotTimer += engine::Time::deltaTime();
-    if (_gunState == WeaponState::CustomSubState) {
-        if (_shotTimer >= _currentGun.TimeBetweenBursts) {
-            PlaySound(SoundEffectType::Shoot);
-            FireBullet(static_cast<float>(engine::Random::Range(-10, 10)));
-            _shotTimer = 0.0f;
-            ++_burstCounter;
-        }
-        if (_burstCounter >= _currentGun.BurstSize) {
-            _gunState = WeaponState::Active;
-        }
-        return;
-    }
-    if (_shotTimer < _currentGun.TimeBetweenShots) {
-        return;
-    }
-    if (_currentGun.BurstSize > 0) {
-        _gunState = WeaponState::CustomSubState;
-        _burstCounter = 0;
-    } else {
-        _gunState = WeaponState::Active;
-    }
-    PlaySound(SoundEffectType::Shoot);
-    --_shotsRemaining;
-    SetKnob(_clipProgressKnobTransform.get(),
-            static_cast<float>(_shotsRemaining) / static_cast<float>(_currentGun.ClipSize));
-    SetShown(_reloadProgressKnobSprite ? _reloadProgressKnobSprite->gameObject() : nullptr, false);
-    FireBullet(static_cast<float>(engine::Random::Range(-5, 5)));
-    Recoil();
-    SetGrounded(false);
-    _shotTimer = 0.0f;
-    _reloadTimer = 0.0f;
 }
 
 // ---- Physics step and contacts ----
@@ -443,7 +284,7 @@ void PlayerController::FixedUpdate() {
     if (world == nullptr || !world->PlayingGame() || _playerCharacterWaitingForFirstInput) {
         return;
     }
-    SetShown(_gunObject.get(), true);
+    _gun.SetGunShown(true);
     engine::Rigidbody2D* body = _body.get();
     if (body == nullptr) {
         return;
@@ -520,7 +361,7 @@ engine::Task PlayerController::WaitForShopButtonClickBeforePlaying() {
     if (world != nullptr) {
         world->InputStartGame();
     }
-    ShowLiveGunDisplay();
+    _gun.ShowLiveDisplay();
 }
 
 engine::Task PlayerController::PlayHurtAnimation() {
@@ -542,9 +383,9 @@ void PlayerController::SetGameState(GameStateType newGameState) {
         CreditCoinsInFlight();
         StopBody();
         self->set_position(_playerStartPosition);
-        SetShown(_shieldObject.get(), false);
+        _shield.Hide();
         _playerCharacterWaitingForFirstInput = true;
-        HideWeaponDisplay();
+        _gun.HideDisplay();
         if (previous != GameStateType::GameNotPlaying) {
             MoveCamera(PlayFraming());
             _cameraMenuPanTween.Kill();
@@ -554,12 +395,12 @@ void PlayerController::SetGameState(GameStateType newGameState) {
             }
         }
         PutOnStartPlatform();
-        ShowHearts(false);
+        _hearts.Show(false);
         break;
     case GameStateType::GameStartAnimation: {
         CreditCoinsInFlight();
         self->set_position(_playerStartPosition);
-        LoadGun();
+        _gun.Load(_knockbackMultiplier);
         MoveCamera(MenuFraming());
         _cameraMenuPanTween.Kill();
         if (_mainCameraTransform) {
@@ -590,7 +431,7 @@ void PlayerController::SetGameState(GameStateType newGameState) {
         CommonReset();
         break;
     case GameStateType::GameContinue:
-        ShowLiveGunDisplay();
+        _gun.ShowLiveDisplay();
         break;
     default:
         break;
@@ -619,7 +460,7 @@ void PlayerController::PanAwayFromGameplay(bool panAway) {
 
 void PlayerController::ToggleShop(bool setShopActive) {
     if (!setShopActive) {
-        LoadGun();
+        _gun.Load(_knockbackMultiplier);
         _playerCharacterWaitingForFirstInput = true;
         return;
     }
@@ -633,21 +474,18 @@ void PlayerController::ToggleShop(bool setShopActive) {
 }
 
 void PlayerController::EquipShopItem() {
-    const ShopItemData* gun = EquippedGun();
-    if (gun != nullptr && _gunSprite) {
-        _gunSprite->set_sprite(gun->Sprite);
-    }
+    _gun.ShowEquippedSprite();
 }
 
 void PlayerController::TakeDamage(int32_t /*damage*/) {
-    if (_playingHurtAnimation || _shieldState == WeaponState::Active) {
+    if (_playingHurtAnimation || _shield.ShieldState() == WeaponState::Active) {
         return;
     }
-    --_currentHealth;
+    const int32_t health = _hearts.LoseHeart();
     StopTask(_hurtTask);
     _hurtTask = StartTask(PlayHurtAnimation());
-    RefreshHearts();
-    if (_currentHealth > 0) {
+    _hearts.Refresh();
+    if (health > 0) {
         PlaySound(SoundEffectType::Hurt);
         return;
     }
@@ -657,42 +495,7 @@ void PlayerController::TakeDamage(int32_t /*damage*/) {
     }
 }
 
-// ---- Gun, shield and hearts ----
-
-void PlayerController::LoadGun() {
-    if (const ShopItemData* gun = EquippedGun()) {
-        _currentGun = *gun;
-    }
-    if (_gunSprite) {
-        _gunSprite->set_sprite(_currentGun.Sprite);
-    }
-    _currentKnockbackPerShot = _currentGun.KnockbackPerShot * _knockbackMultiplier;
-}
-
-void PlayerController::ResetWeapons() {
-    _shieldState = WeaponState::Ready;
-    _shieldCapacity = _shieldMaxCapacity;
-    _shotsRemaining = _currentGun.ClipSize;
-    _reloadTimer = 0.0f;
-    _gunState = WeaponState::Ready;
-    _shotTimer = _currentGun.TimeBetweenShots;
-    SetShown(_reloadProgressKnobSprite ? _reloadProgressKnobSprite->gameObject() : nullptr, false);
-    SetKnob(_clipProgressKnobTransform.get(),
-            static_cast<float>(_shotsRemaining) / static_cast<float>(_currentGun.ClipSize));
-    _currentHealth = _maxHealth;
-}
-
-void PlayerController::ShowLiveGunDisplay() {
-    SetShown(_clipProgressKnobSprite ? _clipProgressKnobSprite->gameObject() : nullptr, true);
-    SetShown(_reloadProgressBarSprite ? _reloadProgressBarSprite->gameObject() : nullptr, true);
-    SetKnob(_clipProgressKnobTransform.get(), 1.0f);
-}
-
-void PlayerController::HideWeaponDisplay() {
-    SetShown(_reloadProgressBarSprite ? _reloadProgressBarSprite->gameObject() : nullptr, false);
-    SetShown(_reloadProgressKnobSprite ? _reloadProgressKnobSprite->gameObject() : nullptr, false);
-    SetShown(_clipProgressKnobSprite ? _clipProgressKnobSprite->gameObject() : nullptr, false);
-}
+// ---- Recoil ----
 
 void PlayerController::Recoil() {
     engine::Rigidbody2D* body = _body.get();
@@ -703,87 +506,26 @@ void PlayerController::Recoil() {
     if (velocity.y < 0.0f) {
         velocity = {0.0f, 0.0f};
     }
-    const float kick = _onGround && _currentKnockbackPerShot < MinimumGroundKnockback
-                           ? MinimumGroundKnockback
-                           : _currentKnockbackPerShot;
+    const float knockback = _gun.CurrentKnockbackPerShot();
+    const float kick =
+        _onGround && knockback < MinimumGroundKnockback ? MinimumGroundKnockback : knockback;
     body->set_velocity({velocity.x, velocity.y + kick});
-}
-
-void PlayerController::FireBullet(float spreadDegrees) {
-    PoolController* pools = PoolController::Instance();
-    engine::GameObject* bullet =
-        pools != nullptr ? pools->GetPooledObject(PoolType::Bullet) : nullptr;
-    if (bullet == nullptr) {
-        return;
-    }
-    engine::Transform* bulletTransform = bullet->transform();
-    bulletTransform->set_position(transform()->position());
-    bulletTransform->set_eulerAngles({0.0f, 0.0f, spreadDegrees});
-    bullet->SetActive(true);
-    if (WorldController* world = WorldController::Instance()) {
-        if (world->SpawnedObjectHolder() != nullptr) {
-            bulletTransform->SetParent(world->SpawnedObjectHolder());
-        }
-    }
-    // Shooting registers the bullet with the world, which takes back those left far above.
-    if (Bullet* shot = bullet->GetComponent<Bullet>()) {
-        shot->Shoot(BulletDamage, _bulletSpeed, Bullet::EnemyTag);
-    }
-    _bulletTransformList.push_back(bulletTransform);
-}
-
-void PlayerController::SetKnob(engine::Transform* knob, float fraction) {
-    _reloadKnobCachedPosition.x = fraction * MaxReloadPositionX;
-    if (knob != nullptr) {
-        knob->set_localPosition(_reloadKnobCachedPosition);
-    }
-}
-
-void PlayerController::SetReloadBarColor(engine::Color color) {
-    if (engine::SpriteRenderer* bar = _reloadProgressBarSprite.get()) {
-        bar->set_color(color);
-    }
-}
-
-void PlayerController::ShowHearts(bool shown) {
-    for (const auto& heart : _heartSpriteArray) {
-        if (engine::SpriteRenderer* h = heart.get()) {
-            SetShown(h->gameObject(), shown);
-        }
-    }
-}
-
-void PlayerController::RefreshHearts() {
-    const SpriteAsset* sprites = Sprites();
-    for (size_t i = 0; i < _heartSpriteArray.size(); ++i) {
-        engine::SpriteRenderer* heart = _heartSpriteArray[i].get();
-        if (heart == nullptr || sprites == nullptr) {
-            continue;
-        }
-        const bool filled = static_cast<int32_t>(i) < _currentHealth;
-        heart->set_sprite(filled ? sprites->HeartFilled : sprites->HeartEmpty);
-    }
-}
-
-void PlayerController::SetShown(engine::GameObject* object, bool shown) {
-    if (object != nullptr && object->activeSelf() != shown) {
-        object->SetActive(shown);
-    }
 }
 
 // ---- Shared steps ----
 
 void PlayerController::CommonReset() {
-    ResetWeapons();
+    _shield.Reset();
+    _gun.Reset();
+    _hearts.Reset();
     StopBody();
     _playerCharacterWaitingForFirstInput = true;
     PutOnStartPlatform();
+    // A running hurt task is left to end by itself.
     _playingHurtAnimation = false;
-    SetShown(_reloadProgressKnobSprite ? _reloadProgressKnobSprite->gameObject() : nullptr, false);
-    SetReloadBarColor(engine::Color::white());
     _cachedYPos = transform()->position().y;
-    RefreshHearts();
-    ShowHearts(true);
+    _hearts.Refresh();
+    _hearts.Show(true);
 }
 
 void PlayerController::PutOnStartPlatform() {

@@ -1,15 +1,14 @@
 // The falling character: first tap, steering toward the pointer, the fall and its cap, the
-// ground check, the camera that follows it, depth and milestones, coins, and its gun, shield
-// and hearts. The world controller tells it of every state change before acting on it.
+// ground check, the camera that follows it, depth and milestones, coins, and the hits it takes.
+// Its gun, shield and hearts are classes of their own. The world controller tells it of every
+// state change before acting on it.
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -22,9 +21,12 @@
 #include "game/core/ShopItemData.h"
 #include "game/core/Singleton.h"
 #include "game/core/WorldController.h"
+#include "game/player/PlayerGun.h"
+#include "game/player/PlayerHearts.h"
+#include "game/player/PlayerShield.h"
+#include "game/player/WeaponState.h"
 #include "game/presentation/AudioController.h"
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -32,14 +34,9 @@ class PlayerController : public engine::Component, public Singleton<PlayerContro
     DEEPSHOT_REFLECT(PlayerController);
 
 public:
-    // Used for the gun and for the shield (the shield never uses CustomSubState).
-    enum class WeaponState : int32_t { Recharging, Ready, Active, CustomSubState };
+    // The state of the gun and of the shield, defined beside those two classes.
+    using WeaponState = ::WeaponState;
 
-    static constexpr float BulletPoolDistance = 15.0f;
-    static constexpr float MaxReloadPositionX = 0.75f;
-    // Held-pointer reload runs this many times faster on ground.
-    static constexpr float HeldGroundedReloadMultiplier = 5.0f;
-    static constexpr float ShieldRechargeRate = 2.0f;
     // The least hop a shot gives while standing on a ledge (units per second).
     static constexpr float MinimumGroundKnockback = 10.0f;
     static constexpr float MenuCameraRaise = 1.2f;
@@ -52,8 +49,6 @@ public:
     static constexpr int32_t MilestoneScore = 25;
     static constexpr float CoinFlightRate = 2.0f;
     static constexpr float CoinArrivalDistance = -10.0f;
-    static constexpr int32_t BulletDamage = 2;
-    static constexpr engine::Color ReloadBarEmptyColor{1.0f, 0.0f, 0.0f, 1.0f};
 
     // Singleton rule, start position, camera offset and the menu framing.
     void Awake() override;
@@ -86,15 +81,15 @@ public:
         return _depthReachedThisRun + _depthReachedBeforeGameContinue;
     }
 
-    WeaponState GunState() const { return _gunState; }
-    WeaponState ShieldState() const { return _shieldState; }
-    int32_t ShotsRemaining() const { return _shotsRemaining; }
-    int32_t CurrentHealth() const { return _currentHealth; }
+    WeaponState GunState() const { return _gun.GunState(); }
+    WeaponState ShieldState() const { return _shield.ShieldState(); }
+    int32_t ShotsRemaining() const { return _gun.ShotsRemaining(); }
+    int32_t CurrentHealth() const { return _hearts.CurrentHealth(); }
     bool OnGround() const { return _onGround; }
     bool WaitingForFirstInput() const { return _playerCharacterWaitingForFirstInput; }
     // Fall-speed cap of this run: a negative vertical velocity.
     float MaxDownwardSpeed() const { return _maxDownwardSpeed; }
-    const ShopItemData& CurrentGun() const { return _currentGun; }
+    const ShopItemData& CurrentGun() const { return _gun.CurrentGun(); }
     // The character's animation parameters "Grounded", "Moving" and "Hurt", as last set (kept
     // here too, so a character without an animator still reports them).
     bool Grounded() const { return _animGrounded; }
@@ -105,12 +100,9 @@ private:
     // Frame step parts.
     bool FirstTap();
     void FlyCoins();
-    void CleanUpBullets();
     // Reads the pointer (touch, mouse, then the desktop keys); true when it is down.
     bool ReadPointer(engine::Vector3& worldPosition) const;
     void UpdatePointer();
-    void DrainShield();
-    void ReloadWhileEmpty();
     void Steer();
     void TrackDepth();
     void PayMilestone();
@@ -120,19 +112,8 @@ private:
     engine::Task WaitForShopButtonClickBeforePlaying();
     engine::Task PlayHurtAnimation();
 
-    // Gun, shield and hearts.
-    void LoadGun();
-    void ResetWeapons();
-    void ShowLiveGunDisplay();
-    void HideWeaponDisplay();
+    // The push of a shot that left the clip.
     void Recoil();
-    // The one place a bullet leaves the gun; spread in degrees, 0 = straight down.
-    void FireBullet(float spreadDegrees);
-    void SetKnob(engine::Transform* knob, float fraction);
-    void SetReloadBarColor(engine::Color color);
-    void ShowHearts(bool shown);
-    void RefreshHearts();
-    static void SetShown(engine::GameObject* object, bool shown);
 
     // Shared by the state reactions and the shop.
     void CommonReset();
@@ -147,7 +128,7 @@ private:
     void SetHurt(bool hurt);
     void PlaySound(AudioController::SoundEffectType type) const;
 
-    // Scene references.
+    // Scene references. Those of the gun, shield and hearts are handed to them at creation.
     int32_t _inputBlockLayer = 0;
     engine::Ref<engine::Transform> _uiCoinHolder;
     engine::Ref<engine::Text> _depthCounter;
@@ -160,7 +141,7 @@ private:
     engine::Ref<engine::GameObject> _shieldObject;
     std::vector<engine::Ref<engine::SpriteRenderer>> _heartSpriteArray;
 
-    // Tuning.
+    // Tuning; the last four are handed to the gun, shield and hearts at creation.
     engine::Vector2 _moveSpeedMultiplier{4.0f, 1.0f};
     float maxHorizontalSpeed = 4.0f;
     engine::Vector2 _downwardVelocityIncrease{0.0f, 0.4f};
@@ -169,22 +150,20 @@ private:
     engine::Vector3 _facingLeft{-1.0f, 1.0f, 1.0f};
     engine::Vector3 _cameraOffscreenPosition{0.0f, 10.0f, 0.0f};
     float _waitForShopCheckDelay = 0.25f;
+    float _hurtTaskSeconds = 1.0f;
+    // Desktop play: how far to the side an arrow key puts the pointer target (units).
+    float _keyboardSteerDistance = 2.0f;
+    // Reloading runs this many times faster on ground, held or not.
     float _groundedReloadMultiplier = 5.0f;
     float _bulletSpeed = 12.0f;
     float _shieldMaxCapacity = 0.6f;
     int32_t _maxHealth = 3;
-    float _hurtTaskSeconds = 1.0f;
-    // Desktop play: how far to the side an arrow key puts the pointer target (units).
-    float _keyboardSteerDistance = 2.0f;
 
     // Found at creation.
     engine::Ref<engine::Transform> _animatorTransform;
     engine::Ref<engine::Camera> _mainCamera;
     engine::Ref<engine::Transform> _mainCameraTransform;
-    engine::Ref<engine::SpriteRenderer> _gunSprite;
     engine::Ref<engine::Rigidbody2D> _body;
-    engine::Ref<engine::Transform> _clipProgressKnobTransform;
-    engine::Ref<engine::Transform> _reloadProgressKnobTransform;
 
     // Run state.
     engine::Vector3 _cameraOffset;
@@ -206,24 +185,11 @@ private:
     bool _animMoving = false;
     bool _animHurt = false;
 
-    ShopItemData _currentGun;
-    WeaponState _gunState = WeaponState::Ready;
-    int32_t _shotsRemaining = 0;
-    float _shotTimer = 0.0f;
-    float _reloadTimer = 0.0f;
-    int32_t _burstCounter = 0;
-    float _currentKnockbackPerShot = 0.0f;
-    std::vector<engine::Ref<engine::Transform>> _bulletTransformList;
-    engine::Vector3 _reloadKnobCachedPosition;
-    WeaponState _shieldState = WeaponState::Ready;
-    float _shieldCapacity = 0.6f;
-    int32_t _currentHealth = 3;
+    // A hit starts a second in which further hits cost nothing.
     engine::TaskHandle _hurtTask;
     bool _playingHurtAnimation = false;
-};
 
-DEEPSHOT_ENUM_NAMES(PlayerController::WeaponState,
-                    {PlayerController::WeaponState::Recharging, "Recharging"},
-                    {PlayerController::WeaponState::Ready, "Ready"},
-                    {PlayerController::WeaponState::Active, "Active"},
-                    {PlayerController::WeaponState::CustomSubState, "CustomSubState"});
+    PlayerGun _gun;
+    PlayerShield _shield;
+    PlayerHearts _hearts;
+};
