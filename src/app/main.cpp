@@ -15,6 +15,7 @@
 #include "game/bot/RunRecorder.h"
 #include "game/core/AssetController.h"
 #include "game/core/WorldController.h"
+#include "game/save/SaveGameController.h"
 
 #include <SDL.h>
 
@@ -251,6 +252,10 @@ int main(int argc, char** argv) {
     }
 
     recorder.Finish();
+    // Saves are written in the background: the last ones reach the disk before the program ends.
+    if (SaveGameController* save = SaveGameController::Instance()) {
+        save->Flush();
+    }
     if (cl.report) {
         engine::RunReport::Set("runs", recorder.RunsJson());
         engine::RunReport::Set("frameMs", {{"p50", Percentile(stats.frameMs, 0.5)},

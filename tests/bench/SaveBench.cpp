@@ -1,5 +1,6 @@
-// One SaveGame of a played record: serialise twice, digest, write, fsync and rename.
-// Each repetition times a single save, so the median and p99 are those of single saves.
+// One SaveGame of a played record: the frame's part (serialise twice, digest, hand the text to
+// the writer) alone, and with the wait for the writer's write, fsync and rename. Each repetition
+// times a single save, so the median and p99 are those of single saves.
 #include "engine/core/GameObject.h"
 #include "engine/core/Loop.h"
 #include "engine/platform/Application.h"
@@ -54,6 +55,22 @@ void BM_SaveGame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveGame)
+    ->Iterations(1)
+    ->Repetitions(1000)
+    ->ComputeStatistics("p99", Percentile99)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_SaveGameAndFlush(benchmark::State& state) {
+    SaveGameController* save = Controller();
+    for (auto _ : state) {
+        save->SaveGameData().Score += 5;
+        benchmark::DoNotOptimize(save->SaveGame());
+        benchmark::DoNotOptimize(save->Flush());
+    }
+}
+BENCHMARK(BM_SaveGameAndFlush)
     ->Iterations(1)
     ->Repetitions(1000)
     ->ComputeStatistics("p99", Percentile99)

@@ -74,7 +74,7 @@ TEST(BotDeterminism, TheSameSeedAndBotInputGiveTheSameRunsAndScreens) {
         }
     }
     EXPECT_GT(first["runs"][0]["depth"].get<int>(), 0);
-    for (const char* key : {"frameMs", "allocationsPerFrame"}) {
+    for (const char* key : {"frameMs", "allocationsPerFrame", "saveMs"}) {
         EXPECT_TRUE(first.contains(key)) << key;
     }
 }

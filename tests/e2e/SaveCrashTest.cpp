@@ -35,7 +35,8 @@ std::string WriterFolder() {
     return {};
 }
 
-// Saves a record that changes size from save to save, forever; announces the first save.
+// Saves a record that changes size from save to save, forever, as fast as the main thread can
+// hand records to the writer; announces the first completed write.
 [[noreturn]] void RunWriter(const std::string& folder) {
     engine::Application::SetPersistentDataPath(folder);
     SaveGameController* save =
@@ -48,7 +49,8 @@ std::string WriterFolder() {
         if (!save->SaveGame()) {
             std::_Exit(3);
         }
-        if (i == 0 && ::write(ReadyFd, "R", 1) != 1) {
+        // Saves go to the background writer: the first one is on disk before it is announced.
+        if (i == 0 && (!save->Flush() || ::write(ReadyFd, "R", 1) != 1)) {
             std::_Exit(4);
         }
     }

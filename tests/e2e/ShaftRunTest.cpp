@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "fixtures/EngineFixture.h"
+#include "fixtures/SavedFile.h"
 #include "fixtures/ShaftRunScene.h"
 #include "game/core/AssetController.h"
 #include "game/core/GameController.h"
@@ -237,7 +238,7 @@ TEST_F(ShaftRunTest, PassingTheGoalClearsTheLevelWhichTheNextGameOverRaises) {
     EXPECT_EQ(ui->ActiveUI(), UIType::GameOver) << "no continue for a cleared level";
     EXPECT_EQ(Record().CurrentLevel, 2);
     EXPECT_EQ(Record().LevelTypeAsInt, -1);
-    std::ifstream in(_saveDir / SaveGameController::FileName);
+    std::ifstream in(SavedFile());
     const Json file = Json::parse(in);
     EXPECT_EQ(file["CurrentLevel"], 2);
     EXPECT_EQ(file["LevelTypeAsInt"], -1);

@@ -4,6 +4,7 @@
 
 #include "engine/scene/SceneFile.h"
 #include "fixtures/EngineFixture.h"
+#include "fixtures/SavedFile.h"
 #include "game/save/SaveGameController.h"
 
 #include <nlohmann/json.hpp>
@@ -33,7 +34,7 @@ protected:
     }
     static SaveGameData& Record() { return SaveGameController::Instance()->SaveGameData(); }
     std::string FileText() const {
-        std::ifstream in(_saveDir / SaveGameController::FileName);
+        std::ifstream in(SavedFile());
         std::stringstream text;
         text << in.rdbuf();
         return text.str();

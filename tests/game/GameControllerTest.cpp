@@ -13,6 +13,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Text.h"
 #include "fixtures/EngineFixture.h"
+#include "fixtures/SavedFile.h"
 #include "game/core/AssetController.h"
 #include "game/debug/Debug.h"
 #include "game/progression/MissionController.h"
@@ -81,7 +82,7 @@ protected:
     }
 
     static SaveGameData& Record() { return SaveGameController::Instance()->SaveGameData(); }
-    Json File() const { return Json::parse(Read(_saveDir / SaveGameController::FileName)); }
+    Json File() const { return Json::parse(Read(SavedFile())); }
     static std::string Read(const std::filesystem::path& path) {
         std::ifstream in(path);
         std::stringstream text;

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "fixtures/EngineFixture.h"
+#include "fixtures/SavedFile.h"
 #include "game/core/AssetController.h"
 #include "game/save/SaveGameController.h"
 
@@ -74,7 +75,7 @@ protected:
         return *AssetController::Instance()->LevelAsset().Find(type);
     }
     Json SaveFile() const {
-        std::ifstream in(_saveDir / SaveGameController::FileName);
+        std::ifstream in(SavedFile());
         return Json::parse(in);
     }
 };

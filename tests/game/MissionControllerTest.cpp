@@ -8,6 +8,7 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
 #include "fixtures/EngineFixture.h"
+#include "fixtures/SavedFile.h"
 #include "game/core/AssetController.h"
 #include "game/save/SaveGameController.h"
 #include "game/ui/UIGame.h"
@@ -131,7 +132,7 @@ protected:
         return *AssetController::Instance()->MissionAsset().Find(type);
     }
     Json File() const {
-        std::ifstream in(_saveDir / SaveGameController::FileName);
+        std::ifstream in(SavedFile());
         return Json::parse(in);
     }
     int32_t FileCounter(MissionType type) const {

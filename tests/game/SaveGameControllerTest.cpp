@@ -1,5 +1,6 @@
 // The save file through the controller: first start, the digest rule and its covered prefix,
-// unusable files and values, other versions, failed writes, duplicates and the run report.
+// members after the digest or repeated, unusable and unreadable files, values out of range,
+// other versions, failed writes, the background writer, duplicates and the run report.
 #include "game/save/SaveGameController.h"
 
 #include "engine/core/GameObject.h"
@@ -8,6 +9,7 @@
 #include "game/debug/Debug.h"
 #include "game/debug/DebugFile.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +18,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,7 +46,20 @@ protected:
         Debug::ForgetDebugFileForTests();
         return Create();
     }
+    // The same, with the debug log in the scene before the controller, as the game scene has it.
+    static SaveGameController* RestartWithLog() {
+        engine::Loop::Reset();
+        Debug::ForgetDebugFileForTests();
+        AddDebugFile();
+        return Create();
+    }
     static void AddDebugFile() { engine::GameObject::Create("Debug")->AddComponent<DebugFile>(); }
+    // Saves and waits for the background writer; the file then holds the record.
+    static void Save(SaveGameController* save) {
+        ASSERT_TRUE(save->SaveGame());
+        ASSERT_TRUE(save->Flush());
+    }
+    std::string Log() const { return Read(_saveDir / DebugFile::FileName); }
 
     std::filesystem::path Path(const std::string& suffix = "") const {
         return _saveDir / (std::string(SaveGameController::FileName) + suffix);
@@ -66,6 +84,13 @@ protected:
         size_t at = text.find(from);
         ASSERT_NE(at, std::string::npos) << from;
         text.replace(at, from.size(), to);
+    }
+    // Rewrites the value of the last HashOfContents with the digest of text, as a forger would.
+    static void Resign(std::string& text) {
+        const std::string value = "\"HashOfContents\": \"";
+        const size_t at = text.rfind(value);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at + value.size(), 64, SaveGameController::HashOfText(text));
     }
 };
 
@@ -101,7 +126,7 @@ TEST_F(SaveGameControllerTest, SavedRecordReloadsWithItsValuesAndIsNotHacked) {
     d.SoundEffectsVolume = 0.3f;
     d.OwnShopItemArray[49] = true;
     d.UIRateGameNextShowTime = 638712345678901234;
-    ASSERT_TRUE(save->SaveGame());
+    Save(save);
     const Json saved = d.ToJson();
 
     save = Restart();
@@ -125,12 +150,12 @@ TEST_F(SaveGameControllerTest, EverySaveWritesTheRecordAsItsFourSpaceDump) {
     };
     for (size_t i = 0; i < edits.size(); ++i) {
         edits[i](save->SaveGameData());
-        ASSERT_TRUE(save->SaveGame());
+        Save(save);
         EXPECT_EQ(Read(Path()), dump(save->SaveGameData())) << "edit " << i;
     }
     save = Restart();
     EXPECT_FALSE(save->Hacked());
-    ASSERT_TRUE(save->SaveGame());
+    Save(save);
     EXPECT_EQ(Read(Path()), dump(save->SaveGameData()));
 }
 
@@ -164,7 +189,7 @@ TEST_F(SaveGameControllerTest, EditBeforeTheLastNameSetsHackedAndLaterSavesLeave
         std::filesystem::remove(Path()); // the case before left a hacked file
         SaveGameController* save = Restart();
         save->SaveGameData().Coin = 10;
-        ASSERT_TRUE(save->SaveGame());
+        Save(save);
         std::string text = Read(Path());
         c.edit(text, save->SaveGameData().HashOfContents);
         Write(Path(), text);
@@ -174,6 +199,58 @@ TEST_F(SaveGameControllerTest, EditBeforeTheLastNameSetsHackedAndLaterSavesLeave
         EXPECT_EQ(save->SaveGameData().Coin, std::string(c.what) == "coins raised" ? 99 : 10);
         save->SaveGameData().Coin = 5;
         EXPECT_FALSE(save->SaveGame());
+        save->Flush();
+        EXPECT_EQ(Read(Path()), text);
+    }
+}
+
+// The digest covers the text up to the last member's name: whatever follows it is not covered,
+// and a repeated member lets a covered value be overridden by a later one.
+TEST_F(SaveGameControllerTest, MemberAfterTheDigestOrRepeatedMemberIsTamperedAndNeverSavedOver) {
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> edit; // on an honest file whose Coin is 10
+    };
+    const std::vector<Case> cases = {
+        {"member appended after the digest",
+         [](std::string& t) { Replace(t, "\"\n}", "\",\n    \"Coin\": 99999\n}"); }},
+        {"unknown member after the digest",
+         [](std::string& t) { Replace(t, "\"\n}", "\",\n    \"Bonus\": true\n}"); }},
+        {"digest moved before members and signed again",
+         [](std::string& t) {
+             const size_t at = t.rfind(",\n    \"HashOfContents\"");
+             const std::string member = t.substr(at + 2, t.size() - at - 4);
+             t.erase(at, t.size() - at - 2);
+             Replace(t, "    \"Coin\": 10,", member + ",\n    \"Coin\": 10,");
+             Resign(t);
+         }},
+        {"member repeated and signed again",
+         [](std::string& t) {
+             Replace(t, "\"Coin\": 10,", "\"Coin\": 10,\n    \"Coin\": 99999,");
+             Resign(t);
+         }},
+        {"digest repeated and signed again",
+         [](std::string& t) {
+             const size_t at = t.rfind("    \"HashOfContents\"");
+             t.insert(at, t.substr(at, t.size() - at - 2) + ",\n");
+             Resign(t);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(Path()); // the case before left a hacked file
+        SaveGameController* save = Restart();
+        save->SaveGameData().Coin = 10;
+        Save(save);
+        std::string text = Read(Path());
+        c.edit(text);
+        Write(Path(), text);
+
+        save = Restart();
+        EXPECT_TRUE(save->Hacked());
+        EXPECT_FALSE(std::filesystem::exists(Path(SaveGameController::CorruptSuffix)));
+        EXPECT_FALSE(save->SaveGame());
+        save->Flush();
         EXPECT_EQ(Read(Path()), text);
     }
 }
@@ -186,7 +263,7 @@ TEST_F(SaveGameControllerTest, WhitespaceAfterTheLastNameIsNotCovered) {
     };
     for (const auto& [from, to] : edits) {
         SCOPED_TRACE(to);
-        ASSERT_TRUE(Restart()->SaveGame());
+        Save(Restart());
         std::string text = Read(Path());
         size_t at = text.rfind(from);
         ASSERT_NE(at, std::string::npos);
@@ -199,7 +276,7 @@ TEST_F(SaveGameControllerTest, WhitespaceAfterTheLastNameIsNotCovered) {
 TEST_F(SaveGameControllerTest, StringHoldingTheDigestNameDoesNotMoveTheCut) {
     SaveGameController* save = Create();
     save->SaveGameData().LevelName = "HashOfContents";
-    ASSERT_TRUE(save->SaveGame());
+    Save(save);
     save = Restart();
     EXPECT_FALSE(save->Hacked());
     EXPECT_EQ(save->SaveGameData().LevelName, "HashOfContents");
@@ -228,6 +305,52 @@ TEST_F(SaveGameControllerTest, UnusableFileIsKeptAsCorruptAndReplacedByANewRecor
     EXPECT_FALSE(std::filesystem::exists(Path(SaveGameController::TemporarySuffix)));
 }
 
+// Only a file that was read and is not a record is corrupt: one that cannot be read may hold
+// good progress, so it is neither moved nor saved over while the game plays on.
+TEST_F(SaveGameControllerTest, SaveThatCannotBeReadIsLeftInPlaceAndNeverSavedOver) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    std::vector<Case> cases = {
+        {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+        {"a link that leads to itself",
+         [](const std::filesystem::path& p) { std::filesystem::create_symlink(p.filename(), p); }},
+    };
+    if (::geteuid() != 0) { // root reads through any permission
+        cases.push_back({"a file without read permission", [](const std::filesystem::path& p) {
+                             Write(p, "{}");
+                             ::chmod(p.c_str(), 0);
+                         }});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(Path());
+        std::filesystem::remove_all(_saveDir / DebugFile::FileName);
+        c.make(Path());
+        const auto before = std::filesystem::symlink_status(Path()).type();
+
+        ::testing::internal::CaptureStderr();
+        SaveGameController* save = RestartWithLog();
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(errors.find("SaveGameController - cannot "), std::string::npos) << errors;
+        EXPECT_NE(errors.find("is not saved"), std::string::npos) << errors;
+        EXPECT_NE(Log().find("LogError: SaveGameController - cannot "), std::string::npos) << Log();
+        EXPECT_TRUE(save->SavingDisabled());
+        EXPECT_FALSE(save->Hacked());
+        EXPECT_EQ(save->SaveGameData().Coin, 0);
+
+        save->SaveGameData().Coin = 40;
+        EXPECT_FALSE(save->SaveGame());
+        save->EraseGame();
+        save->Flush();
+        EXPECT_EQ(std::filesystem::symlink_status(Path()).type(), before);
+        EXPECT_FALSE(std::filesystem::exists(Path(SaveGameController::CorruptSuffix)));
+        EXPECT_FALSE(std::filesystem::exists(Path(SaveGameController::TemporarySuffix)));
+        ::chmod(Path().c_str(), 0644);
+    }
+}
+
 TEST_F(SaveGameControllerTest, FileFromAnotherVersionReenablesTheRatePromptAndIsUpdatedOnSave) {
     Json file = Create()->SaveGameData().ToJson();
     file["Version"] = "0.0.1";
@@ -238,36 +361,116 @@ TEST_F(SaveGameControllerTest, FileFromAnotherVersionReenablesTheRatePromptAndIs
     EXPECT_FALSE(save->Hacked());
     EXPECT_TRUE(save->SaveGameData().UIRateGameEnabled);
     EXPECT_EQ(File()["Version"], "0.0.1");
-    ASSERT_TRUE(save->SaveGame());
+    Save(save);
     EXPECT_EQ(File()["Version"], engine::Application::version());
     EXPECT_EQ(File()["UIRateGameEnabled"], true);
 }
 
-TEST_F(SaveGameControllerTest, UnusableValuesTakeTheirDefaultsAndTheDigestAloneDecidesHacked) {
+TEST_F(SaveGameControllerTest, UnusableValuesTakeTheirDefaultsAreLoggedAndTheDigestDecidesHacked) {
     std::vector<bool> shortShop(50, false);
     shortShop[1] = true;
+    std::vector<bool> lastGunOwned(50, false);
+    lastGunOwned[0] = lastGunOwned[49] = true;
+    std::vector<bool> firstGunLost(50, false);
+    firstGunLost[3] = true;
+    std::vector<int> oneNegative(50, 4);
+    oneNegative[7] = -1;
+    std::vector<int> repairedCounters(50, 4);
+    repairedCounters[7] = 0;
+    std::vector<int> claimedTwice(50, 1);
+    claimedTwice[2] = 2;
+    std::vector<int> claimedRepaired(50, 1);
+    claimedRepaired[2] = 0;
     struct Case {
-        Json written;  // members written into an honest file
-        Json expected; // the same members once loaded
+        Json written;                    // members written into an honest file
+        Json expected;                   // the same members once loaded
+        std::vector<std::string> logged; // members the load names as repaired; none: no warning
     };
     const std::vector<Case> cases = {
-        {{{"LevelTypeAsInt", 5}}, {{"LevelTypeAsInt", -1}}},
-        {{{"LevelTypeAsInt", -2}}, {{"LevelTypeAsInt", -1}}},
+        {{{"LevelTypeAsInt", 5}}, {{"LevelTypeAsInt", -1}}, {"LevelTypeAsInt"}},
+        {{{"LevelTypeAsInt", -2}}, {{"LevelTypeAsInt", -1}}, {"LevelTypeAsInt"}},
+        {{{"LevelTypeAsInt", 4}, {"LevelAttributes", {0, 2, 12, -1, -1}}},
+         {{"LevelTypeAsInt", 4}, {"LevelAttributes", {0, 2, 12, -1, -1}}},
+         {}},
         {{{"LevelTypeAsInt", 4}, {"LevelAttributes", {0, 2, 12}}},
-         {{"LevelTypeAsInt", 4}, {"LevelAttributes", {0, 2, 12, -1, -1}}}},
+         {{"LevelTypeAsInt", 4}, {"LevelAttributes", {0, 2, 12, -1, -1}}},
+         {"LevelAttributes"}},
         {{{"LevelTypeAsInt", 1}, {"LevelAttributes", {2, 13}}},
-         {{"LevelTypeAsInt", -1}, {"LevelAttributes", {-1, -1, -1, -1, -1}}}},
-        {{{"LevelAttributes", {1, 2, 3, 4, 5, 6, 7}}}, {{"LevelAttributes", {1, 2, 3, 4, 5}}}},
-        {{{"CurrentEquippedShopItem", 50}}, {{"CurrentEquippedShopItem", 0}}},
-        {{{"CurrentEquippedShopItem", 49}}, {{"CurrentEquippedShopItem", 49}}},
-        {{{"CurrentMissionType", -1}}, {{"CurrentMissionType", 0}}},
-        {{{"AgeRangeType", 4}}, {{"AgeRangeType", 0}}},
-        {{{"AgeRangeType", 3}}, {{"AgeRangeType", 3}}},
-        {{{"OwnShopItemArray", {false, true}}}, {{"OwnShopItemArray", shortShop}}},
+         {{"LevelTypeAsInt", -1}, {"LevelAttributes", {-1, -1, -1, -1, -1}}},
+         {"LevelAttributes", "LevelTypeAsInt"}},
+        {{{"LevelAttributes", {1, 2, 3, 4, 5, 6, 7}}},
+         {{"LevelAttributes", {1, 2, 3, 4, 5}}},
+         {"LevelAttributes"}},
+        {{{"CurrentEquippedShopItem", 50}},
+         {{"CurrentEquippedShopItem", 0}},
+         {"CurrentEquippedShopItem"}},
+        {{{"CurrentEquippedShopItem", 49}},
+         {{"CurrentEquippedShopItem", 0}},
+         {"CurrentEquippedShopItem"}},
+        {{{"CurrentEquippedShopItem", 49}, {"OwnShopItemArray", lastGunOwned}},
+         {{"CurrentEquippedShopItem", 49}},
+         {}},
+        {{{"OwnShopItemArray", firstGunLost}},
+         {{"OwnShopItemArray",
+           [&] {
+               std::vector<bool> v = firstGunLost;
+               v[0] = true;
+               return v;
+           }()}},
+         {"OwnShopItemArray"}},
+        {{{"CurrentMissionType", -1}}, {{"CurrentMissionType", 0}}, {"CurrentMissionType"}},
+        {{{"AgeRangeType", 4}}, {{"AgeRangeType", 0}}, {"AgeRangeType"}},
+        {{{"AgeRangeType", 3}}, {{"AgeRangeType", 3}}, {}},
+        {{{"OwnShopItemArray", {false, true}}},
+         {{"OwnShopItemArray",
+           [&] {
+               std::vector<bool> v = shortShop;
+               v[0] = true;
+               return v;
+           }()}},
+         {"OwnShopItemArray"}},
         {{{"MissionCounterArray", std::vector<int>(60, 3)}},
-         {{"MissionCounterArray", std::vector<int>(50, 3)}}},
-        {{{"Coin", 4000000000LL}}, {{"Coin", 0}}},
-        {{{"Coin", "lots"}, {"HighScore", 2.5}}, {{"Coin", 0}, {"HighScore", 0}}},
+         {{"MissionCounterArray", std::vector<int>(50, 3)}},
+         {"MissionCounterArray"}},
+        {{{"Coin", 4000000000LL}}, {{"Coin", 0}}, {"Coin"}},
+        {{{"Coin", "lots"}, {"HighScore", 2.5}},
+         {{"Coin", 0}, {"HighScore", 0}},
+         {"HighScore", "Coin"}},
+        // In range for its type but not for the game.
+        {{{"Coin", -5}, {"HighScore", -1}, {"Score", -3}, {"GamePlayCounter", -2}},
+         {{"Coin", 0}, {"HighScore", 0}, {"Score", 0}, {"GamePlayCounter", 0}},
+         {"Score", "HighScore", "GamePlayCounter", "Coin"}},
+        {{{"CurrentLevel", 0}}, {{"CurrentLevel", 1}}, {"CurrentLevel"}},
+        {{{"CurrentLevel", -40}}, {{"CurrentLevel", 1}}, {"CurrentLevel"}},
+        {{{"CurrentLevel", 140}}, {{"CurrentLevel", 140}}, {}},
+        {{{"BackgroundMusicVolume", 1.5}, {"SoundEffectsVolume", -0.1}},
+         {{"BackgroundMusicVolume", 0.75}, {"SoundEffectsVolume", 0.75}},
+         {"BackgroundMusicVolume", "SoundEffectsVolume"}},
+        {{{"BackgroundMusicVolume", 0}, {"SoundEffectsVolume", 1}},
+         {{"BackgroundMusicVolume", 0}, {"SoundEffectsVolume", 1}},
+         {}},
+        {{{"MissionCounterArray", oneNegative}, {"MissionClaimedCounterArray", claimedTwice}},
+         {{"MissionCounterArray", repairedCounters},
+          {"MissionClaimedCounterArray", claimedRepaired}},
+         {"MissionCounterArray", "MissionClaimedCounterArray"}},
+        {{{"AdsDelayCounter", -1}, {"UIRateGameNextShowTime", -10}},
+         {{"AdsDelayCounter", 1}, {"UIRateGameNextShowTime", 0}},
+         {"UIRateGameNextShowTime", "AdsDelayCounter"}},
+        {{{"GameOverScoreList", {5, -1}}},
+         {{"GameOverScoreList", Json::array()}},
+         {"GameOverScoreList"}},
+        {{{"GameOverScoreList", std::vector<int>(11, 5)}},
+         {{"GameOverScoreList", Json::array()}},
+         {"GameOverScoreList"}},
+        {{{"AdsTemporarilyDisabledTimeLeft", "soon"}},
+         {{"AdsTemporarilyDisabledTimeLeft", "03/27/2001 04:13:10 PM"}},
+         {"AdsTemporarilyDisabledTimeLeft"}},
+        {{{"AdsTemporarilyDisabledTimeLeft", "02/30/2026 10:00:00 AM"}},
+         {{"AdsTemporarilyDisabledTimeLeft", "03/27/2001 04:13:10 PM"}},
+         {"AdsTemporarilyDisabledTimeLeft"}},
+        {{{"AdsTemporarilyDisabledTimeLeft", "01/02/2026 10:00:00 AM"}},
+         {{"AdsTemporarilyDisabledTimeLeft", "01/02/2026 10:00:00 AM"}},
+         {}},
     };
     const Json fresh = Create()->SaveGameData().ToJson();
     for (const Case& c : cases) {
@@ -277,37 +480,86 @@ TEST_F(SaveGameControllerTest, UnusableValuesTakeTheirDefaultsAndTheDigestAloneD
             file[key] = value;
         }
         WriteSigned(file);
-        SaveGameController* save = Restart();
+        std::filesystem::remove(_saveDir / DebugFile::FileName);
+        SaveGameController* save = RestartWithLog();
         EXPECT_FALSE(save->Hacked());
         const Json loaded = save->SaveGameData().ToJson();
         for (const auto& [key, value] : c.expected.items()) {
             EXPECT_EQ(loaded[key], value) << key;
         }
+        std::string names;
+        for (const std::string& name : c.logged) {
+            names.append(names.empty() ? "" : ", ").append(name);
+        }
+        const std::string log = Log();
+        if (c.logged.empty()) {
+            EXPECT_EQ(log.find("LogWarning"), std::string::npos) << log;
+        } else {
+            EXPECT_NE(log.find("LogWarning: SaveGameController - values out of range took their "
+                               "defaults: " +
+                               names + "\n"),
+                      std::string::npos)
+                << log;
+        }
     }
 
     // A repaired file that was also edited by hand is still hacked.
     std::string text = Read(Path());
-    Replace(text, "\"HighScore\": 2.5", "\"HighScore\": 3.5");
+    Replace(text, "\"AdsTemporarilyDisabledTimeLeft\": \"01",
+            "\"AdsTemporarilyDisabledTimeLeft\": \"02");
     Write(Path(), text);
     EXPECT_TRUE(Restart()->Hacked());
 }
 
-TEST_F(SaveGameControllerTest, FailedWriteIsLoggedKeepsTheRecordAndTheNextSaveTriesAgain) {
+TEST_F(SaveGameControllerTest, FailedWriteReachesStandardErrorAndTheLogKeepsTheRecordAndRetries) {
+    for (const bool logWritable : {true, false}) {
+        SCOPED_TRACE(logWritable ? "log writable" : "log not writable");
+        std::filesystem::remove(Path());
+        std::filesystem::remove_all(Path(SaveGameController::TemporarySuffix));
+        std::filesystem::remove_all(_saveDir / DebugFile::FileName);
+        if (!logWritable) {
+            std::filesystem::create_directory(_saveDir / DebugFile::FileName);
+        }
+        SaveGameController* save = RestartWithLog();
+        Save(save);
+        // A folder in the temporary file's place refuses the write even to root.
+        std::filesystem::create_directory(Path(SaveGameController::TemporarySuffix));
+        save->SaveGameData().Coin = 77;
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(save->SaveGame()); // handed to the writer, which fails
+        EXPECT_FALSE(save->Flush());
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(errors.find("SaveGameController - cannot create " +
+                              Path(SaveGameController::TemporarySuffix).string()),
+                  std::string::npos)
+            << errors;
+        EXPECT_EQ(save->SaveGameData().Coin, 77);
+        EXPECT_EQ(File()["Coin"], 0);
+        if (logWritable) {
+            EXPECT_NE(Log().find("LogError: SaveGameController - cannot create"), std::string::npos)
+                << Log();
+        }
+
+        std::filesystem::remove(Path(SaveGameController::TemporarySuffix));
+        Save(save);
+        EXPECT_EQ(File()["Coin"], 77);
+        EXPECT_FALSE(Restart()->Hacked());
+    }
+}
+
+// A failure the writer finds between frames is logged by a later frame, not only at a flush.
+TEST_F(SaveGameControllerTest, FailedBackgroundWriteIsLoggedByALaterFrame) {
     AddDebugFile();
     SaveGameController* save = Create();
-    // A folder in the temporary file's place refuses the write even to root.
     std::filesystem::create_directory(Path(SaveGameController::TemporarySuffix));
-    save->SaveGameData().Coin = 77;
-    EXPECT_FALSE(save->SaveGame());
-    EXPECT_EQ(save->SaveGameData().Coin, 77);
-    EXPECT_EQ(File()["Coin"], 0);
-    const std::string log = Read(_saveDir / DebugFile::FileName);
-    EXPECT_NE(log.find("LogError: SaveGameController - cannot create"), std::string::npos) << log;
-
-    std::filesystem::remove(Path(SaveGameController::TemporarySuffix));
-    EXPECT_TRUE(save->SaveGame());
-    EXPECT_EQ(File()["Coin"], 77);
-    EXPECT_FALSE(Restart()->Hacked());
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(save->SaveGame());
+    for (int frame = 0; frame < 2000 && Log().find("LogError") == std::string::npos; ++frame) {
+        ::usleep(1000); // the writer's own pace
+        Step();
+    }
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot create"), std::string::npos);
+    EXPECT_NE(Log().find("LogError: SaveGameController - cannot create"), std::string::npos);
 }
 
 TEST_F(SaveGameControllerTest, UnwritableFolderAtFirstStartLeavesANewRecordInMemory) {
@@ -331,13 +583,30 @@ TEST_F(SaveGameControllerTest, DuplicateControllerDestroysItselfWithoutLoading) 
     EXPECT_FALSE(std::filesystem::exists(Path(SaveGameController::CorruptSuffix)));
 }
 
-TEST_F(SaveGameControllerTest, RunReportNamesTheFileAndTheHackedFlag) {
-    Create();
-    EXPECT_EQ(engine::RunReport::Build()["save"],
-              Json({{"path", Path().string()}, {"hacked", false}}));
+TEST_F(SaveGameControllerTest, RunReportNamesTheFileTheHackedFlagAndTheSaveTimes) {
+    SaveGameController* save = Create(); // the first start saves a new record
+    save->SaveGame();
+    const Json report = engine::RunReport::Build();
+    EXPECT_EQ(report["save"], Json({{"path", Path().string()}, {"hacked", false}}));
+    ASSERT_TRUE(report["saveMs"]["p50"].is_number()) << report.dump();
+    EXPECT_GE(report["saveMs"]["p50"].get<double>(), 0.0);
+    EXPECT_GE(report["saveMs"]["max"].get<double>(), report["saveMs"]["p50"].get<double>());
+
+    save->Flush();
     std::string text = Read(Path());
     Replace(text, "\"Score\": 0", "\"Score\": 1");
     Write(Path(), text);
     Restart();
     EXPECT_EQ(engine::RunReport::Build()["save"]["hacked"], true);
+    // Nothing was saved: the key is there, without figures.
+    EXPECT_EQ(engine::RunReport::Build()["saveMs"], Json({{"p50", nullptr}, {"max", nullptr}}));
+}
+
+// Going to the background may end in a kill: the writer is done before the pause returns.
+TEST_F(SaveGameControllerTest, GoingToTheBackgroundWaitsForTheWriter) {
+    SaveGameController* save = Create();
+    save->SaveGameData().Coin = 12;
+    ASSERT_TRUE(save->SaveGame());
+    save->OnApplicationPause(true);
+    EXPECT_EQ(File()["Coin"], 12);
 }

@@ -7,6 +7,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneFile.h"
 #include "fixtures/DialogScene.h"
+#include "fixtures/SavedFile.h"
 #include "game/core/GameController.h"
 #include "game/save/SaveGameController.h"
 #include "game/ui/UIAnimator.h"
@@ -134,7 +135,7 @@ TEST_F(UIConfirmTest, ResetYesClearsProgressKeepsWhatResetKeepsAndLandsOnMainMen
     EXPECT_FALSE(record.UIRateGameEnabled);
     EXPECT_EQ(record.UIRateGameNextShowTime, 12345);
     EXPECT_EQ(record.AdsDelayCounter, 3);
-    EXPECT_TRUE(std::filesystem::exists(SaveGameController::FilePath()));
+    EXPECT_TRUE(std::filesystem::exists(SavedFile()));
 }
 
 TEST_F(UIConfirmTest, MissionCompleteYesOverGameOverLandsOnTheMissionBoard) {

@@ -8,6 +8,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneFile.h"
 #include "fixtures/EngineFixture.h"
+#include "fixtures/SavedFile.h"
 #include "fixtures/SceneJson.h"
 #include "fixtures/StandInScreen.h"
 #include "game/core/FairnessController.h"
@@ -90,7 +91,7 @@ protected:
     static std::string LevelName() { return LevelController::Instance()->TheCurrentLevel().Name; }
     // What the file holds, read back by a fresh record.
     SaveGameData FileRecord() const {
-        std::ifstream in(_saveDir / SaveGameController::FileName);
+        std::ifstream in(SavedFile());
         return SaveGameData::FromJson(nlohmann::ordered_json::parse(in));
     }
     void GameOverWithScore(int32_t score) {

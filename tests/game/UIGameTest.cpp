@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "fixtures/EngineFixture.h"
 #include "fixtures/HudScene.h"
+#include "fixtures/SavedFile.h"
 #include "game/core/AssetController.h"
 #include "game/core/GameController.h"
 #include "game/core/WorldController.h"
@@ -52,7 +53,7 @@ protected:
 
     static SaveGameData& Record() { return SaveGameController::Instance()->SaveGameData(); }
     bool FileAdsPaused() const {
-        std::ifstream in(_saveDir / SaveGameController::FileName);
+        std::ifstream in(SavedFile());
         return nlohmann::json::parse(in)["AdsTemporarilyDisabled"].get<bool>();
     }
     std::string Log() const {

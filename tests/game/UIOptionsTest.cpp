@@ -7,6 +7,7 @@
 #include "engine/scene/SceneFile.h"
 #include "fixtures/EngineFixture.h"
 #include "fixtures/MenuScene.h"
+#include "fixtures/SavedFile.h"
 #include "game/save/SaveGameController.h"
 #include "game/ui/ButtonSlider.h"
 #include "game/ui/UIController.h"
@@ -61,9 +62,7 @@ protected:
         return MenuScene::Find("UI/Options/Panel/Card/" + std::string(row) + "/Toggle")
             ->GetComponent<engine::Toggle>();
     }
-    bool SaveFileExists() const {
-        return std::filesystem::exists(_saveDir / SaveGameController::FileName);
-    }
+    bool SaveFileExists() const { return std::filesystem::exists(SavedFile()); }
 
     UIController* ui = nullptr;
     UIOptions* options = nullptr;
@@ -117,7 +116,7 @@ TEST_F(UIOptionsTest, TogglesSetTheirFlagsAndFollowTheRecordAtSetUp) {
 TEST_F(UIOptionsTest, ChangesStayInMemoryUntilLeavingOptionsWritesTheSave) {
     ui->DisplayUIMainMenu();
     ui->DisplayUIOptions();
-    std::filesystem::remove(_saveDir / SaveGameController::FileName);
+    std::filesystem::remove(SavedFile());
     Click(StepButton("Sound", 1));
     Click(ToggleOf("Vibrate"));
     EXPECT_FALSE(SaveFileExists()) << "switches do not write the file";
@@ -133,7 +132,7 @@ TEST_F(UIOptionsTest, ChangesStayInMemoryUntilLeavingOptionsWritesTheSave) {
 TEST_F(UIOptionsTest, LeavingOptionsWithoutChangesStillWritesTheSave) {
     ui->DisplayUIMainMenu();
     ui->DisplayUIOptions();
-    std::filesystem::remove(_saveDir / SaveGameController::FileName);
+    std::filesystem::remove(SavedFile());
     ui->UIHide();
     EXPECT_TRUE(SaveFileExists());
 }

@@ -1,4 +1,4 @@
-// POSIX implementation of the crash-safe writes.
+// POSIX implementation of the whole-file reads and the crash-safe writes.
 #include "engine/platform/FileSystem.h"
 
 #include <cerrno>
@@ -43,6 +43,37 @@ void FolderOf(const std::string& path, std::string& out) {
 }
 
 } // namespace
+
+FileSystem::ReadResult FileSystem::ReadWhole(const std::string& path, std::string& text,
+                                             std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            return ReadResult::Missing;
+        }
+        error = ErrnoText("cannot open", path);
+        return ReadResult::Failed;
+    }
+    text.clear();
+    char chunk[16 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof(chunk));
+        if (n == 0) {
+            break;
+        }
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            error = ErrnoText("cannot read", path);
+            ::close(fd);
+            return ReadResult::Failed;
+        }
+        text.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return ReadResult::Read;
+}
 
 bool FileSystem::ReplaceAtomically(const std::string& path, std::string_view text,
                                    std::string& error) {

@@ -1,101 +1,79 @@
-// Loading, digesting and writing the save file. The file is replaced through a temporary file
-// and a rename, so a crash mid-save leaves either the old or the new file, never a torn one.
+// Loading, digesting and saving the save file. A save builds its text on the main thread and
+// the background writer replaces the file through a temporary file and a rename, so a crash
+// mid-save leaves either the old or the new file, never a torn one.
 #include "game/save/SaveGameController.h"
 
 #include "engine/platform/Application.h"
-#include "engine/platform/FileSystem.h"
 #include "engine/platform/RunReport.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/debug/Debug.h"
 
-#include <openssl/evp.h>
-
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
-#include <string_view>
+#include <vector>
 
 namespace {
 
-constexpr const char* HashMemberName = "HashOfContents";
 constexpr const char* LogPrefix = "SaveGameController - ";
 
-using Json = nlohmann::ordered_json;
-
-// The file's text, built where the last save built it: the record's JSON tree, the buffer and
-// the writer stay from one save to the next, so that a save during play (a mission counter)
-// allocates nothing. The text is what dump(4) with replaced invalid UTF-8 gives.
-struct SaveText {
-    Json tree;
-    std::string text;
-    std::string path;
-    nlohmann::detail::serializer<Json> writer{nlohmann::detail::output_adapter<char>(text), ' ',
-                                              Json::error_handler_t::replace};
-
-    SaveText() { text.reserve(16 * 1024); }
-    const std::string& Of(const SaveGameData& data) {
-        data.WriteJson(tree);
-        text.clear();
-        writer.dump(tree, true, false, 4);
-        return text;
-    }
-};
-
-SaveText& Text() {
-    static SaveText text;
-    return text;
+// Errors that cost the player progress reach standard error first, so that a log file that
+// cannot be written (it lives in the same folder) does not hide them.
+void ReportError(const std::string& message) {
+    const std::string line = LogPrefix + message;
+    std::fprintf(stderr, "%s\n", line.c_str());
+    Debug::LogError(line);
 }
 
-// The SHA-256 of text up to and including the last member name HashOfContents (all of text
-// without one), as lowercase hexadecimal, written over out.
-void DigestInto(std::string_view text, std::string& out) {
-    const std::string_view name = HashMemberName;
-    const size_t at = text.rfind(name);
-    const std::string_view covered =
-        at == std::string_view::npos || at == 0 ? text : text.substr(0, at + name.size());
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(covered.data(), covered.size(), digest, &length, EVP_sha256(), nullptr);
-    static constexpr char Hex[] = "0123456789abcdef";
-    out.resize(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        out[2 * i] = Hex[digest[i] >> 4];
-        out[2 * i + 1] = Hex[digest[i] & 0x0f];
+std::string Joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& name : names) {
+        out.append(out.empty() ? "" : ", ").append(name);
     }
-}
-
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) {
-        throw std::runtime_error(std::string("cannot open the file: ") + std::strerror(errno));
-    }
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    if (in.bad()) {
-        throw std::runtime_error(std::string("cannot read the file: ") + std::strerror(errno));
-    }
-    return text;
-}
-
-std::string ErrnoText(const char* what, const std::string& path) {
-    return std::string(what) + " " + path + ": " + std::strerror(errno);
+    return out;
 }
 
 } // namespace
+
+SaveGameController::SaveGameController(const SaveGameController& other)
+    : engine::Component(other), _hacked(other._hacked), _savingDisabled(other._savingDisabled),
+      _saveGameData(other._saveGameData) {
+}
 
 void SaveGameController::Awake() {
     if (!ClaimInstance(this)) {
         return;
     }
+    _writer = std::make_unique<engine::BackgroundFileWriter>();
     engine::RunReport::SetProvider("save", [] {
         const SaveGameController* save = Instance();
         return nlohmann::ordered_json{{"path", FilePath()},
                                       {"hacked", save != nullptr && save->Hacked()}};
     });
+    engine::RunReport::SetProvider("saveMs", [] {
+        const SaveGameController* save = Instance();
+        if (save == nullptr || save->_saveMs.count() == 0) {
+            return nlohmann::ordered_json{{"p50", nullptr}, {"max", nullptr}};
+        }
+        return nlohmann::ordered_json{{"p50", save->_saveMs.Percentile(0.5)},
+                                      {"max", save->_saveMs.max()}};
+    });
     LoadGame();
+}
+
+void SaveGameController::Update() {
+    PollWrites();
+}
+
+void SaveGameController::OnApplicationPause(bool paused) {
+    if (paused) {
+        Flush();
+    }
+}
+
+void SaveGameController::OnDestroy() {
+    Flush();
 }
 
 std::string SaveGameController::FilePath() {
@@ -103,56 +81,86 @@ std::string SaveGameController::FilePath() {
 }
 
 std::string SaveGameController::HashOfText(const std::string& text) {
-    std::string out;
-    DigestInto(text, out);
-    return out;
+    return SaveGameFile::HashOfText(text);
 }
 
 bool SaveGameController::SaveGame() {
-    if (_hacked) {
+    if (_hacked || _savingDisabled || _writer == nullptr) {
         return false;
     }
+    const auto start = std::chrono::steady_clock::now();
     _saveGameData.Version = engine::Application::version();
-    SaveText& save = Text();
-    // The text still holds the previous digest, but only after the covered prefix.
-    DigestInto(save.Of(_saveGameData), _saveGameData.HashOfContents);
-    save.path.assign(engine::Application::persistentDataPath()).append("/").append(FileName);
-    std::string error;
-    if (!engine::FileSystem::ReplaceAtomically(save.path, save.Of(_saveGameData), error)) {
-        Debug::LogError(LogPrefix + error);
-        return false;
-    }
+    _file.Write(_saveGameData);
+    _path.assign(engine::Application::persistentDataPath()).append("/").append(FileName);
+    _writer->Submit(_path, _file.text());
+    _saveMs.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
     return true;
 }
 
+bool SaveGameController::Flush() {
+    if (_writer == nullptr) {
+        return true;
+    }
+    const bool written = _writer->Flush();
+    PollWrites();
+    return written;
+}
+
+void SaveGameController::PollWrites() {
+    std::string error;
+    uint64_t failed = 0;
+    if (_writer != nullptr && _writer->TakeFailure(error, failed)) {
+        ReportError(failed > 1 ? error + " (" + std::to_string(failed) + " saves failed)" : error);
+    }
+}
+
 void SaveGameController::LoadGame() {
+    Flush(); // the file on disk must be the newest before it is read
     const std::string path = FilePath();
-    std::error_code missing;
-    if (!std::filesystem::exists(path, missing)) {
+    _saveGameData = ::SaveGameData();
+    std::string text;
+    std::string error;
+    switch (engine::FileSystem::ReadWhole(path, text, error)) {
+    case engine::FileSystem::ReadResult::Missing:
         EraseGame();
         return;
+    case engine::FileSystem::ReadResult::Failed:
+        // Only the file's contents can tell a corrupt file; this one may hold good progress.
+        _savingDisabled = true;
+        ReportError(error + "; the save file is left as it is and this game is not saved");
+        return;
+    case engine::FileSystem::ReadResult::Read:
+        break;
     }
-    try {
-        _saveGameData = ::SaveGameData();
-        const std::string text = ReadWholeFile(path);
-        const std::string digest = HashOfText(text);
-        _saveGameData = ::SaveGameData::FromJson(nlohmann::ordered_json::parse(text));
-        if (_saveGameData.HashOfContents != digest) {
-            _hacked = true;
-        }
-        if (_saveGameData.Version != engine::Application::version()) {
-            _saveGameData.UIRateGameEnabled = true;
-        }
-    } catch (const std::exception& e) {
+
+    std::vector<std::string> repaired;
+    ::SaveGameData record;
+    const SaveGameFile::Content content = SaveGameFile::Read(text, record, repaired);
+    if (content == SaveGameFile::Content::NotARecord) {
         // Kept for the player or support to recover by hand; the newest replaces an older one.
         const std::string kept = path + CorruptSuffix;
         if (std::rename(path.c_str(), kept.c_str()) != 0) {
-            Debug::LogError(LogPrefix + ErrnoText("cannot keep", kept));
+            const int reason = errno;
+            _savingDisabled = true;
+            ReportError("unusable save file, and it cannot be kept as " + kept + ": " +
+                        std::strerror(reason) + "; it is left as it is and this game is not saved");
+            return;
         }
-        Debug::LogError(std::string(LogPrefix) +
-                        "unusable save file replaced by a new record, kept as " + kept + ": " +
-                        e.what());
+        ReportError("unusable save file replaced by a new record, kept as " + kept);
         EraseGame();
+        return;
+    }
+    _saveGameData = std::move(record);
+    if (content == SaveGameFile::Content::Tampered) {
+        _hacked = true;
+    }
+    if (!repaired.empty()) {
+        Debug::LogWarning(std::string(LogPrefix) +
+                          "values out of range took their defaults: " + Joined(repaired));
+    }
+    if (_saveGameData.Version != engine::Application::version()) {
+        _saveGameData.UIRateGameEnabled = true;
     }
 }
 
@@ -163,7 +171,7 @@ void SaveGameController::EraseGame() {
         return;
     }
     _erasing = true;
-    if (SaveGame()) {
+    if (SaveGame() && Flush()) {
         LoadGame();
     }
     _erasing = false;

@@ -1,12 +1,17 @@
 // Owner of the live save record and of its file GameData.dat in the persistent data folder:
-// loads it at creation, rewrites it whole on every save and guards it with a SHA-256 digest.
+// loads it at creation, hands the whole record to a background writer on every save and guards
+// it with a SHA-256 digest.
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/Histogram.h"
 #include "game/core/Singleton.h"
 #include "game/save/SaveGameData.h"
+#include "game/save/SaveGameFile.h"
 
+#include <memory>
 #include <string>
 
 class SaveGameController : public engine::Component, public Singleton<SaveGameController> {
@@ -17,30 +22,56 @@ public:
     static constexpr const char* TemporarySuffix = engine::FileSystem::TemporarySuffix;
     static constexpr const char* CorruptSuffix = ".corrupt";
 
+    SaveGameController() = default;
+    // A copy (Instantiate) takes the record and its flags; buffers and writer are its own.
+    SaveGameController(const SaveGameController& other);
+    SaveGameController& operator=(const SaveGameController&) = delete;
+
     void Awake() override;
+    // Logs the writes that failed since the last frame.
+    void Update() override;
+    // Going to the background: the process may be killed there, so the writer is waited for.
+    void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
 
     // The live record. It is replaced whole on load and erase: fetch it each time, keep no copy.
     ::SaveGameData& SaveGameData() { return _saveGameData; }
     // True once a loaded file failed its digest check; never cleared while the program runs.
     bool Hacked() const { return _hacked; }
+    // True when the file exists but could not be read (or kept aside): nothing is saved over it
+    // while the program runs.
+    bool SavingDisabled() const { return _savingDisabled; }
 
-    // Writes the whole record, replacing the file atomically. False when refused (hacked) or
-    // when the write failed; a failure is logged and the next save tries again.
+    // Serialises the record on this thread and hands the text to the background writer, which
+    // replaces the file atomically. False when refused (hacked, or saving disabled). A failed
+    // write is logged when it is found (next frame, or Flush) and the next save tries again.
     bool SaveGame();
-    // Reads the file into a new record; a missing, unreadable or unparsable file is replaced
-    // by a new record (an unusable one is kept beside it as GameData.dat.corrupt).
+    // Waits for the writer to finish every save handed over and logs any failure. True when the
+    // newest write succeeded.
+    bool Flush();
+    // Reads the file into a new record. A missing file is replaced by a new record; a file that
+    // is not a record is kept beside it as GameData.dat.corrupt and replaced by a new record; a
+    // file that cannot be read is left alone and saving is disabled.
     void LoadGame();
     // Replaces the record with a new one and writes it.
     void EraseGame();
 
     // Persistent data folder + "/GameData.dat".
     static std::string FilePath();
-    // The integrity digest: SHA-256 of the text up to and including the last "HashOfContents",
-    // as 64 lowercase hexadecimal digits.
+    // The integrity digest (SaveGameFile::HashOfText).
     static std::string HashOfText(const std::string& text);
 
 private:
+    // Logs the writer's failures since the last call.
+    void PollWrites();
+
     bool _hacked = false;
+    bool _savingDisabled = false;
     ::SaveGameData _saveGameData;
     bool _erasing = false;
+    SaveGameFile _file;
+    std::string _path;
+    engine::Histogram _saveMs; // the main thread's part of each save
+    std::unique_ptr<engine::BackgroundFileWriter>
+        _writer; // the instance's only; null in a duplicate
 };

@@ -1,10 +1,14 @@
 // Start values, the reset action and the conversion of the record to and from the file's JSON.
-// Reading is forgiving member by member: a hand-edited or older file never crashes the game.
+// Reading is forgiving member by member: an unusable or out-of-range value takes its start value
+// and is named, so that an older or damaged file never crashes the game.
 #include "game/save/SaveGameData.h"
 
 #include "game/core/Level.h"
 #include "game/level/Room.h"
+#include "game/marketing/AdController.h"
+#include "game/ui/UIGameOver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -77,8 +81,9 @@ template <class T> void AssignJsonValue(Json& node, const T& value) {
     }
 }
 
-// Reads json into value when it holds a usable value of value's type; false leaves value as it
-// was. Enumerations only take values they declare.
+// Reads json into value when it holds a usable value of value's type; false when it did not:
+// a scalar then keeps its value, an array keeps the start values of the unusable elements (and
+// of the missing ones, for fixed lengths). Enumerations only take values they declare.
 template <class T> bool FromJsonValue(const Json& json, T& value) {
     if constexpr (std::is_same_v<T, bool>) {
         if (!json.is_boolean()) {
@@ -127,21 +132,27 @@ template <class T> bool FromJsonValue(const Json& json, T& value) {
         if (!json.is_array()) {
             return false;
         }
+        bool usable = json.size() == value.size();
         for (size_t i = 0; i < value.size() && i < json.size(); ++i) {
-            FromJsonValue(json[i], value[i]);
+            usable = FromJsonValue(json[i], value[i]) && usable;
         }
+        return usable;
     } else {
         static_assert(IsVector<T>::value);
         if (!json.is_array()) {
             return false;
         }
         value.clear();
+        bool usable = true;
         for (const Json& element : json) {
             typename T::value_type v{};
             if (FromJsonValue(element, v)) {
                 value.push_back(v);
+            } else {
+                usable = false;
             }
         }
+        return usable;
     }
     return true;
 }
@@ -254,32 +265,77 @@ void SaveGameData::WriteJson(nlohmann::ordered_json& json) const {
     }
 }
 
-SaveGameData SaveGameData::FromJson(const nlohmann::ordered_json& json) {
+SaveGameData SaveGameData::FromJson(const nlohmann::ordered_json& json,
+                                    std::vector<std::string>* repaired) {
     if (!json.is_object()) {
         throw std::invalid_argument("the save record is not a JSON object");
     }
+    std::vector<std::string> ignored;
+    std::vector<std::string>& names = repaired != nullptr ? *repaired : ignored;
     SaveGameData data;
-    VisitFields(data, [&json](const char* name, auto& field) {
-        if (auto it = json.find(name); it != json.end()) {
-            FromJsonValue(*it, field);
+    VisitFields(data, [&json, &names](const char* name, auto& field) {
+        if (auto it = json.find(name); it != json.end() && !FromJsonValue(*it, field)) {
+            names.emplace_back(name);
         }
     });
-    data.RepairUnusableValues();
+    data.RepairUnusableValues(names);
     return data;
 }
 
-void SaveGameData::RepairUnusableValues() {
+void SaveGameData::RepairUnusableValues(std::vector<std::string>& repaired) {
+    const SaveGameData start;
+    // Puts field back to its start value when it is not usable, and says so once per field.
+    const auto repair = [&repaired](const char* name, auto& field, const auto& startValue,
+                                    bool usable) {
+        if (!usable) {
+            field = startValue;
+            if (std::find(repaired.begin(), repaired.end(), name) == repaired.end()) {
+                repaired.emplace_back(name);
+            }
+        }
+    };
+    const auto allOf = [](const auto& values, auto test) {
+        return std::all_of(values.begin(), values.end(), test);
+    };
+    const auto notNegative = [](int64_t v) { return v >= 0; };
+    const auto volume = [](float v) { return v >= 0.0f && v <= 1.0f; };
+
+    repair("CurrentLevel", CurrentLevel, start.CurrentLevel, CurrentLevel >= 1);
+    repair("Score", Score, start.Score, Score >= 0);
+    repair("HighScore", HighScore, start.HighScore, HighScore >= 0);
+    repair("GamePlayCounter", GamePlayCounter, start.GamePlayCounter, GamePlayCounter >= 0);
+    repair("GameOverScoreList", GameOverScoreList, start.GameOverScoreList,
+           GameOverScoreList.size() <= UIGameOver::MaxGameOverScores &&
+               allOf(GameOverScoreList, notNegative));
+    repair("BackgroundMusicVolume", BackgroundMusicVolume, start.BackgroundMusicVolume,
+           volume(BackgroundMusicVolume));
+    repair("SoundEffectsVolume", SoundEffectsVolume, start.SoundEffectsVolume,
+           volume(SoundEffectsVolume));
+    repair("UIRateGameNextShowTime", UIRateGameNextShowTime, start.UIRateGameNextShowTime,
+           UIRateGameNextShowTime >= 0);
+
+    // A stored level with a room it cannot build is dropped whole: the next run makes a new one.
     const auto levelTypes = static_cast<int32_t>(engine::EnumCount<Level::LevelType>());
     const auto roomTypes = static_cast<int32_t>(engine::EnumCount<Room::RoomType>());
-    // A stored level with a room it cannot build is dropped whole: the next run makes a new one.
-    for (int32_t room : LevelAttributes) {
-        if (room < -1 || room >= roomTypes) {
-            LevelAttributes.fill(-1);
-            LevelTypeAsInt = -1;
-            break;
-        }
+    const bool roomsUsable = allOf(
+        LevelAttributes, [roomTypes](int32_t room) { return room >= -1 && room < roomTypes; });
+    repair("LevelAttributes", LevelAttributes, start.LevelAttributes, roomsUsable);
+    repair("LevelTypeAsInt", LevelTypeAsInt, start.LevelTypeAsInt,
+           roomsUsable && LevelTypeAsInt >= -1 && LevelTypeAsInt < levelTypes);
+
+    repair("Coin", Coin, start.Coin, Coin >= 0);
+    // The first gun is never sold: a record without it could equip nothing.
+    repair("OwnShopItemArray", OwnShopItemArray[0], true, OwnShopItemArray[0]);
+    repair("CurrentEquippedShopItem", CurrentEquippedShopItem, start.CurrentEquippedShopItem,
+           OwnShopItemArray[static_cast<size_t>(CurrentEquippedShopItem)]);
+    for (int32_t& counter : MissionCounterArray) {
+        repair("MissionCounterArray", counter, 0, counter >= 0);
     }
-    if (LevelTypeAsInt < -1 || LevelTypeAsInt >= levelTypes) {
-        LevelTypeAsInt = -1;
+    for (int32_t& claimed : MissionClaimedCounterArray) {
+        repair("MissionClaimedCounterArray", claimed, 0, claimed == 0 || claimed == 1);
     }
+    repair("AdsDelayCounter", AdsDelayCounter, start.AdsDelayCounter, AdsDelayCounter >= 0);
+    repair("AdsTemporarilyDisabledTimeLeft", AdsTemporarilyDisabledTimeLeft,
+           start.AdsTemporarilyDisabledTimeLeft,
+           AdController::ParseDateTime(AdsTemporarilyDisabledTimeLeft).has_value());
 }

@@ -36,9 +36,11 @@ public:
     // Makes json equal to ToJson(). A json that already holds a record keeps its storage, so
     // that a save during play builds nothing new.
     void WriteJson(nlohmann::ordered_json& json) const;
-    // A new record with the members found in json; missing or unusable ones keep the new
-    // record's values. Throws when json is not an object.
-    static SaveGameData FromJson(const nlohmann::ordered_json& json);
+    // A new record with the members found in json; missing ones keep the new record's values,
+    // and so do unusable or out-of-range ones, whose names are appended to repaired (may be
+    // null). Throws when json is not an object.
+    static SaveGameData FromJson(const nlohmann::ordered_json& json,
+                                 std::vector<std::string>* repaired = nullptr);
 
     std::string Version;
     int32_t CurrentLevel = 1;
@@ -74,6 +76,8 @@ public:
 private:
     // Calls visit(name, field) for every field in declaration order; one list for both ways.
     template <class Self, class Visit> static void VisitFields(Self& self, Visit&& visit);
-    // Drops a stored level the game cannot build (enumerations are checked while reading).
-    void RepairUnusableValues();
+    // Puts out-of-range values back to their start values (negative counters, volumes outside
+    // 0 to 1, a level the game cannot build, a gun not owned, an unreadable date) and appends
+    // their names to repaired. Enumerations are checked while reading.
+    void RepairUnusableValues(std::vector<std::string>& repaired);
 };
