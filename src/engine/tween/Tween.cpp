@@ -56,7 +56,7 @@ const std::vector<double>& SwingTimes(int swings, float duration, bool growing) 
     double total = growing ? swings * (swings + 1) / 2.0 : swings;
     times.assign(static_cast<size_t>(swings) + 1, 0.0);
     for (int i = 0; i < swings; ++i) {
-        times[i + 1] = times[i] + duration * (growing ? i + 1 : 1) / total;
+        times[i + 1] = times[i] + duration * static_cast<float>(growing ? i + 1 : 1) / total;
     }
     times[swings] = duration;
     return times;

@@ -88,7 +88,9 @@ struct TweenNode {
         return loops < 0 ? loop : std::min<int64_t>(loop, loops - 1);
     }
     double localAt(double p, int64_t loop) const {
-        return p >= fullDuration() ? duration : std::clamp(p - loop * duration, 0.0, duration);
+        return p >= fullDuration()
+                   ? duration
+                   : std::clamp(p - static_cast<double>(loop) * duration, 0.0, duration);
     }
     int64_t completedLoopsAt(double p) const {
         if (p < 0.0) {

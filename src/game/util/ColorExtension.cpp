@@ -25,7 +25,8 @@ engine::Color ColorExtension::RGBToColor(int red, int green, int blue) {
 }
 
 engine::Color ColorExtension::RGBToColor(int red, int green, int blue, float alpha) {
-    return {red / 255.0f, green / 255.0f, blue / 255.0f, alpha};
+    return {static_cast<float>(red) / 255.0f, static_cast<float>(green) / 255.0f,
+            static_cast<float>(blue) / 255.0f, alpha};
 }
 
 engine::Color ColorExtension::HexToColor(std::string_view hex) {
@@ -48,7 +49,8 @@ engine::Color ColorExtension::HexToColor(std::string_view hex) {
         }
         bytes[i] = digit * 17;
     }
-    return {bytes[0] / 255.0f, bytes[1] / 255.0f, bytes[2] / 255.0f, bytes[3] / 255.0f};
+    return {static_cast<float>(bytes[0]) / 255.0f, static_cast<float>(bytes[1]) / 255.0f,
+            static_cast<float>(bytes[2]) / 255.0f, static_cast<float>(bytes[3]) / 255.0f};
 }
 
 std::string ColorExtension::ColorToHex(engine::Color color) {

@@ -11,7 +11,8 @@ namespace color_extension_detail {
 // Opaque colour of 0..255 channels. A free function so the constants below can use it at
 // compile time (a member of the class would not be defined yet at that point).
 constexpr engine::Color Opaque(int red, int green, int blue) {
-    return {red / 255.0f, green / 255.0f, blue / 255.0f, 1.0f};
+    return {static_cast<float>(red) / 255.0f, static_cast<float>(green) / 255.0f,
+            static_cast<float>(blue) / 255.0f, 1.0f};
 }
 } // namespace color_extension_detail
 
