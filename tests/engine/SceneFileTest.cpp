@@ -73,6 +73,24 @@ TEST_F(SceneFileTest, BadDataStopsLoadingNamingFileAndKey) {
     }
 }
 
+TEST_F(SceneFileTest, TextThatIsNoJsonIsADataErrorNamingTheFile) {
+    const char* texts[] = {
+        R"({"objects": [)",
+        R"({"objects": [{"name": "A", "layer": 1e400}]})", // no double holds it
+    };
+    const std::string path = (_saveDir / "Bad.json").string();
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        std::ofstream(path) << text;
+        try {
+            engine::SceneFile::Load(path);
+            ADD_FAILURE() << "loaded";
+        } catch (const engine::DataError& e) {
+            EXPECT_EQ(e.file(), path);
+        }
+    }
+}
+
 TEST_F(SceneFileTest, ReferencesResolveBeforeAnyAwakeRuns) {
     // LoadSceneController reads its logo reference in Awake; the logo comes later in the file.
     auto roots = engine::SceneFile::Build(Parse(R"({"objects": [

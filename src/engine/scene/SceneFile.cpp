@@ -238,7 +238,8 @@ nlohmann::json SceneFile::Read(const std::string& path) {
     buffer << in.rdbuf();
     try {
         return nlohmann::json::parse(buffer.str());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Not only syntax: a number too large for a double is an out_of_range error.
         throw DataError(path, "(file)", std::string("invalid JSON: ") + e.what());
     }
 }
