@@ -11,6 +11,7 @@
 
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 namespace {
 
@@ -48,6 +49,27 @@ std::function<void(const fs::path&)> Edit(std::function<void(Json&)> change) {
         change(j);
         std::ofstream(path) << j.dump(2);
     };
+}
+
+// An edit of one table file's text: the first `from` becomes `to`.
+std::function<void(const fs::path&)> Replace(const std::string& from, const std::string& to) {
+    return [from, to](const fs::path& path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        in.close();
+        std::string edited = text.str();
+        ASSERT_NE(edited.find(from), std::string::npos) << from;
+        edited.replace(edited.find(from), from.size(), to);
+        std::ofstream(path) << edited;
+    };
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 } // namespace
@@ -155,7 +177,13 @@ TEST_F(AssetControllerTest, DataErrorStopsLoadingWithOneMessageNamingTheFileAndT
         {"sprite that does not exist", "sprites.json",
          Edit([](Json& j) { j["HeartFilled"] = "NoSuchSprite"; }), "HeartFilled"},
         {"invalid JSON", "attributes.json",
-         [](const fs::path& path) { WriteText(path, "{\"AttributeDictionary\": "); }, "(file)"},
+         [](const fs::path& path) { WriteText(path, "{\"AttributeDictionary\": "); },
+         "AttributeDictionary"},
+        {"number too large for a double", "guns.json", Replace("\"Price\": 0", "\"Price\": 1e999"),
+         "ShopItemDictionary.ShopItem1.Price"},
+        {"number too large for a float", "guns.json",
+         Edit([](Json& j) { j["ShopItemDictionary"]["ShopItem1"]["KnockbackPerShot"] = 1e300; }),
+         "ShopItemDictionary.ShopItem1.KnockbackPerShot"},
         {"missing file", "sprites.json", [](const fs::path& path) { fs::remove(path); }, "(file)"},
     };
     int n = 0;
@@ -168,6 +196,23 @@ TEST_F(AssetControllerTest, DataErrorStopsLoadingWithOneMessageNamingTheFileAndT
         EXPECT_EQ(result.error.rfind(file + ": " + c.key + ": ", 0), 0u)
             << c.what << ": " << result.error;
     }
+}
+
+TEST_F(AssetControllerTest, OneTableIsCheckedFromItsTextWithoutThrowing) {
+    for (const char* name : {"levels.json", "rooms.json", "guns.json", "missions.json",
+                             "audio.json", "sprites.json", "attributes.json"}) {
+        EXPECT_EQ(AssetController::CheckTable(name, ReadText(ShippedData + "/tables/" + name)), "")
+            << name;
+    }
+    EXPECT_EQ(AssetController::CheckTable("guns.json", R"({"ShopItemDictionary": {"ShopItem1":
+        {"Price": 1e999}}})"),
+              "guns.json: ShopItemDictionary.ShopItem1.Price: invalid JSON: number overflow "
+              "parsing '1e999'");
+    EXPECT_EQ(AssetController::CheckTable("missions.json", "{}"),
+              "missions.json: MissionDictionary.Mission1: missing: the game needs an entry for "
+              "every key");
+    EXPECT_EQ(AssetController::CheckTable("notes.json", "{}"),
+              "notes.json: (file): not one of the game's tables");
 }
 
 TEST_F(AssetControllerTest, AbsentFieldsTakeTheRecordDefaults) {

@@ -22,10 +22,7 @@ RegistryState& R() {
 }
 
 float ReadFloat(const nlohmann::json& j, LoadContext& ctx) {
-    if (!j.is_number()) {
-        ctx.Fail("expected a number");
-    }
-    return j.get<float>();
+    return ReadRealNumber<float>(j, ctx);
 }
 
 } // namespace

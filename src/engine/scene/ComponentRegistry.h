@@ -19,7 +19,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,16 +53,45 @@ template <class T, class = void> struct FieldIO {
     static_assert(sizeof(T) == 0, "no FieldIO for this field type");
 };
 
+// A whole number that fits I: fractions and values out of I's range are errors, never cut.
+template <class I> I ReadWholeNumber(const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_number_integer()) {
+        ctx.Fail("expected a whole number");
+    }
+    bool fits = j.is_number_unsigned()
+                    ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<I>::max())
+                    : j.get<int64_t>() >= static_cast<int64_t>(std::numeric_limits<I>::min()) &&
+                          j.get<int64_t>() <= static_cast<int64_t>(std::numeric_limits<I>::max());
+    if (!fits) {
+        ctx.Fail("number out of range");
+    }
+    return j.get<I>();
+}
+
+// A number that fits F (a double's range is already the parser's).
+template <class F> F ReadRealNumber(const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_number()) {
+        ctx.Fail("expected a number");
+    }
+    double value = j.get<double>();
+    if (!(std::abs(value) <= static_cast<double>(std::numeric_limits<F>::max()))) {
+        ctx.Fail("number out of range");
+    }
+    return static_cast<F>(value);
+}
+
 template <class T> struct FieldIO<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
     static void Read(const nlohmann::json& j, T& out, LoadContext& ctx) {
         if constexpr (std::is_same_v<T, bool>) {
             if (!j.is_boolean()) {
                 ctx.Fail("expected true or false");
             }
-        } else if (!j.is_number()) {
-            ctx.Fail("expected a number");
+            out = j.get<bool>();
+        } else if constexpr (std::is_integral_v<T>) {
+            out = ReadWholeNumber<T>(j, ctx);
+        } else {
+            out = ReadRealNumber<T>(j, ctx);
         }
-        out = j.get<T>();
     }
     static void Remap(T&, const ObjectMap&) {}
 };
@@ -74,20 +106,25 @@ template <> struct FieldIO<std::string> {
     static void Remap(std::string&, const ObjectMap&) {}
 };
 
+// By name, or by the number of a named value: a number no value has is an error.
 template <class E> struct FieldIO<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static_assert(HasEnumNames<E>::value, "enumerations in data files have names");
     static void Read(const nlohmann::json& j, E& out, LoadContext& ctx) {
         if (j.is_number_integer()) {
-            out = static_cast<E>(j.get<int>());
+            using Underlying = std::underlying_type_t<E>;
+            auto number = static_cast<E>(ReadWholeNumber<Underlying>(j, ctx));
+            if (EnumToName(number).empty()) {
+                ctx.Fail("unknown value " + j.dump());
+            }
+            out = number;
             return;
         }
-        if constexpr (HasEnumNames<E>::value) {
-            if (j.is_string()) {
-                if (auto v = EnumFromName<E>(j.get<std::string>())) {
-                    out = *v;
-                    return;
-                }
-                ctx.Fail("unknown value '" + j.get<std::string>() + "'");
+        if (j.is_string()) {
+            if (auto v = EnumFromName<E>(j.get<std::string>())) {
+                out = *v;
+                return;
             }
+            ctx.Fail("unknown value '" + j.get<std::string>() + "'");
         }
         ctx.Fail("expected an enumeration value");
     }

@@ -4,6 +4,7 @@
 #include "engine/platform/Application.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/DataError.h"
+#include "engine/scene/DataFile.h"
 #include "game/core/TableReader.h"
 
 #include <utility>
@@ -24,24 +25,57 @@ void CheckLevelRooms(const AssetTables& t, const std::string& roomsFile) {
     }
 }
 
+// The seven table files, in the order they are read.
+constexpr const char* TableFiles[] = {"levels.json",    "rooms.json", "guns.json",
+                                      "missions.json",  "audio.json", "sprites.json",
+                                      "attributes.json"};
+
+// Reads the table of that file name from its text into tables.
+void ParseTable(AssetTables& tables, const std::string& name, const std::string& text,
+                const std::string& file) {
+    if (name == "levels.json") {
+        tables.LevelAsset = ::LevelAsset::Parse(text, file);
+    } else if (name == "rooms.json") {
+        tables.RoomAsset = ::RoomAsset::Parse(text, file);
+    } else if (name == "guns.json") {
+        tables.ShopItemAsset = ::ShopItemAsset::Parse(text, file);
+    } else if (name == "missions.json") {
+        tables.MissionAsset = ::MissionAsset::Parse(text, file);
+    } else if (name == "audio.json") {
+        tables.AudioAsset = ::AudioAsset::Parse(text, file);
+    } else if (name == "sprites.json") {
+        tables.SpriteAsset = ::SpriteAsset::Parse(text, file);
+    } else if (name == "attributes.json") {
+        tables.AttributeAsset = ::AttributeAsset::Parse(text, file);
+    } else {
+        throw engine::DataError(file, "(file)", "not one of the game's tables");
+    }
+}
+
 } // namespace
 
 AssetController::LoadResult AssetController::LoadTables(const std::string& dataFolder) {
     const std::string folder = dataFolder + "/tables/";
-    const std::string rooms = folder + "rooms.json";
     try {
         auto tables = std::make_shared<AssetTables>();
-        tables->LevelAsset = ::LevelAsset::Load(folder + "levels.json");
-        tables->RoomAsset = ::RoomAsset::Load(rooms);
-        tables->ShopItemAsset = ::ShopItemAsset::Load(folder + "guns.json");
-        tables->MissionAsset = ::MissionAsset::Load(folder + "missions.json");
-        tables->AudioAsset = ::AudioAsset::Load(folder + "audio.json");
-        tables->SpriteAsset = ::SpriteAsset::Load(folder + "sprites.json");
-        tables->AttributeAsset = ::AttributeAsset::Load(folder + "attributes.json");
-        CheckLevelRooms(*tables, rooms);
+        for (const char* name : TableFiles) {
+            const std::string file = folder + name;
+            ParseTable(*tables, name, engine::DataFile::ReadText(file), file);
+        }
+        CheckLevelRooms(*tables, folder + "rooms.json");
         return {std::move(tables), {}};
     } catch (const engine::DataError& e) {
         return {nullptr, e.what()};
+    }
+}
+
+std::string AssetController::CheckTable(const std::string& name, const std::string& text) {
+    try {
+        AssetTables tables;
+        ParseTable(tables, name, text, name);
+        return {};
+    } catch (const engine::DataError& e) {
+        return e.what();
     }
 }
 

@@ -21,6 +21,10 @@ public:
     // Loads and checks the seven tables of dataFolder/tables/; never throws. Sprites come from
     // engine::SpriteLibrary (Application::dataPath()).
     static LoadResult LoadTables(const std::string& dataFolder);
+    // Reads and checks one table from its text; name is its file name in tables/ ("levels.json")
+    // and names it in messages. The first error's message, empty when the table is sound; bad
+    // input never makes it throw. Sprites it names still come from engine::SpriteLibrary.
+    static std::string CheckTable(const std::string& name, const std::string& text);
     // Loads and checks before any scene exists, so a data error stops the program before play;
     // the next AssetController of that folder takes these tables instead of reading them again.
     static LoadResult Preload(const std::string& dataFolder);

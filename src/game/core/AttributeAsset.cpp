@@ -18,8 +18,8 @@ const Attribute* AttributeAsset::Find(Attribute::AttributeType type) const {
     return it == AttributeDictionary.end() ? nullptr : &it->second;
 }
 
-AttributeAsset AttributeAsset::Load(const std::string& file) {
-    AttributeAsset table = TableReader::ReadFile<AttributeAsset>(file);
+AttributeAsset AttributeAsset::Parse(const std::string& text, const std::string& file) {
+    AttributeAsset table = TableReader::ReadText<AttributeAsset>(text, file);
     TableReader::RequireEvery(table.AttributeDictionary, file, "AttributeDictionary");
     return table;
 }

@@ -12,6 +12,7 @@ struct AttributeAsset {
     // The attribute of that type; null when the table lacks it.
     const Attribute* Find(Attribute::AttributeType type) const;
 
-    // Reads and checks a table file: every attribute type present. Throws engine::DataError.
-    static AttributeAsset Load(const std::string& file);
+    // Reads and checks the text of a table file (file names it in messages): every attribute type
+    // present. Throws engine::DataError.
+    static AttributeAsset Parse(const std::string& text, const std::string& file);
 };

@@ -30,8 +30,8 @@ const SoundEffectData* AudioAsset::FindSoundEffect(AudioController::SoundEffectT
     return it == SoundEffectDictionary.end() ? nullptr : &it->second;
 }
 
-AudioAsset AudioAsset::Load(const std::string& file) {
-    AudioAsset table = TableReader::ReadFile<AudioAsset>(file);
+AudioAsset AudioAsset::Parse(const std::string& text, const std::string& file) {
+    AudioAsset table = TableReader::ReadText<AudioAsset>(text, file);
     const std::string music = "BackgroundMusicDictionary";
     TableReader::RequireEvery(table.BackgroundMusicDictionary, file, music);
     // A track source is made for every key, so each needs a sound to play.

@@ -21,7 +21,7 @@ struct AudioAsset {
     // The effect of that type; null when the table lacks it.
     const SoundEffectData* FindSoundEffect(AudioController::SoundEffectType type) const;
 
-    // Reads and checks a table file: every track naming a clip and every effect present.
-    // Throws engine::DataError.
-    static AudioAsset Load(const std::string& file);
+    // Reads and checks the text of a table file (file names it in messages): every track naming a
+    // clip and every effect present. Throws engine::DataError.
+    static AudioAsset Parse(const std::string& text, const std::string& file);
 };

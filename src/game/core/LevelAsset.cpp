@@ -24,8 +24,8 @@ const Level* LevelAsset::Find(Level::LevelType type) const {
     return it == LevelDictionary.end() ? nullptr : &it->second;
 }
 
-LevelAsset LevelAsset::Load(const std::string& file) {
-    LevelAsset table = TableReader::ReadFile<LevelAsset>(file);
+LevelAsset LevelAsset::Parse(const std::string& text, const std::string& file) {
+    LevelAsset table = TableReader::ReadText<LevelAsset>(text, file);
     TableReader::RequireEvery(table.LevelDictionary, file, "LevelDictionary");
     for (const auto& [type, level] : table.LevelDictionary) {
         const std::string key = TableReader::EntryKey("LevelDictionary", type);

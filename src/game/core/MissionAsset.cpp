@@ -24,8 +24,8 @@ const MissionData* MissionAsset::Find(MissionController::MissionType type) const
     return it == MissionDictionary.end() ? nullptr : &it->second;
 }
 
-MissionAsset MissionAsset::Load(const std::string& file) {
-    MissionAsset table = TableReader::ReadFile<MissionAsset>(file);
+MissionAsset MissionAsset::Parse(const std::string& text, const std::string& file) {
+    MissionAsset table = TableReader::ReadText<MissionAsset>(text, file);
     TableReader::RequireEvery(table.MissionDictionary, file, "MissionDictionary");
     return table;
 }

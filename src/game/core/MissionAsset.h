@@ -13,6 +13,7 @@ struct MissionAsset {
     // The mission of that type; null when the table lacks it.
     const MissionData* Find(MissionController::MissionType type) const;
 
-    // Reads and checks a table file: every mission present. Throws engine::DataError.
-    static MissionAsset Load(const std::string& file);
+    // Reads and checks the text of a table file (file names it in messages): every mission present.
+    // Throws engine::DataError.
+    static MissionAsset Parse(const std::string& text, const std::string& file);
 };

@@ -37,8 +37,8 @@ const std::vector<RoomAsset::RoomDetail>* RoomAsset::Find(Room::RoomType type) c
     return it == RoomLayoutDictionary.end() ? nullptr : &it->second;
 }
 
-RoomAsset RoomAsset::Load(const std::string& file) {
-    RoomAsset table = TableReader::ReadFile<RoomAsset>(file);
+RoomAsset RoomAsset::Parse(const std::string& text, const std::string& file) {
+    RoomAsset table = TableReader::ReadText<RoomAsset>(text, file);
     const std::string field = "RoomLayoutDictionary";
     TableReader::Require(table.RoomLayoutDictionary, Room::RoomType::MostlyEmpty, file, field,
                          "missing: the first run's second room uses it");

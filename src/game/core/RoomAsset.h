@@ -31,7 +31,8 @@ struct RoomAsset {
     // The layout of that type; null when the table lacks it.
     const std::vector<RoomDetail>* Find(Room::RoomType type) const;
 
-    // Reads and checks a table file: MostlyEmpty present, Empty placing nothing, and each
-    // platform naming a shape of its own pool. Throws engine::DataError.
-    static RoomAsset Load(const std::string& file);
+    // Reads and checks the text of a table file (file names it in messages): MostlyEmpty present,
+    // Empty placing nothing, and each platform naming a shape of its own pool. Throws
+    // engine::DataError.
+    static RoomAsset Parse(const std::string& text, const std::string& file);
 };

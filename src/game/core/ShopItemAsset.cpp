@@ -32,8 +32,8 @@ const ShopItemData* ShopItemAsset::Find(UIShop::ShopItemType type) const {
     return it == ShopItemDictionary.end() ? nullptr : &it->second;
 }
 
-ShopItemAsset ShopItemAsset::Load(const std::string& file) {
-    ShopItemAsset table = TableReader::ReadFile<ShopItemAsset>(file);
+ShopItemAsset ShopItemAsset::Parse(const std::string& text, const std::string& file) {
+    ShopItemAsset table = TableReader::ReadText<ShopItemAsset>(text, file);
     const std::string field = "ShopItemDictionary";
     TableReader::Require(table.ShopItemDictionary, UIShop::ShopItemType::ShopItem1, file, field,
                          "missing: the first gun is owned and equipped from the start");

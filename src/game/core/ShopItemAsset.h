@@ -13,7 +13,8 @@ struct ShopItemAsset {
     // The gun of that item; null when the table lacks it.
     const ShopItemData* Find(UIShop::ShopItemType type) const;
 
-    // Reads and checks a table file: the first gun (equipped at the start) present, and every
-    // gun able to fire and reload. Throws engine::DataError.
-    static ShopItemAsset Load(const std::string& file);
+    // Reads and checks the text of a table file (file names it in messages): the first gun
+    // (equipped at the start) present, and every gun able to fire and reload. Throws
+    // engine::DataError.
+    static ShopItemAsset Parse(const std::string& text, const std::string& file);
 };

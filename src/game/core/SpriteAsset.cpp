@@ -17,6 +17,6 @@ template <> struct TableFields<SpriteAsset> {
     }
 };
 
-SpriteAsset SpriteAsset::Load(const std::string& file) {
-    return TableReader::ReadFile<SpriteAsset>(file);
+SpriteAsset SpriteAsset::Parse(const std::string& text, const std::string& file) {
+    return TableReader::ReadText<SpriteAsset>(text, file);
 }

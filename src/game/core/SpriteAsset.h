@@ -17,6 +17,7 @@ struct SpriteAsset {
     engine::Sprite MeleeEnemySprite;  // chasing bat
     engine::Sprite RangedEnemySprite; // shooting bat
 
-    // Reads a table file; sprites come through engine::SpriteLibrary. Throws engine::DataError.
-    static SpriteAsset Load(const std::string& file);
+    // Reads the text of a table file; sprites come through engine::SpriteLibrary. Throws
+    // engine::DataError.
+    static SpriteAsset Parse(const std::string& text, const std::string& file);
 };

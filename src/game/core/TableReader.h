@@ -1,17 +1,15 @@
-// Reads the data tables of data/tables/ into records with the scene files' value readers, and
-// is stricter where tables need it: unknown keys and fields are errors, whole numbers must be
-// whole, enumeration values must be named ones. Absent fields keep the record's defaults.
+// Reads the data tables of data/tables/ into records with the scene files' value readers (whole
+// numbers must be whole, enumeration values named ones), and is stricter where tables need it:
+// unknown keys and fields are errors. Absent fields keep the record's defaults.
 #pragma once
 
 #include "engine/core/EnumNames.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/DataError.h"
-#include "engine/scene/SceneFile.h"
+#include "engine/scene/DataFile.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cstdint>
-#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,11 +24,12 @@ template <class R> struct TableFields {};
 
 class TableReader {
 public:
-    // Reads a whole table file into T; throws engine::DataError naming the file and the key.
-    template <class T> static T ReadFile(const std::string& path) {
-        nlohmann::json j = engine::SceneFile::Read(path);
+    // Reads the whole text of a table file into T; throws engine::DataError naming the file and
+    // the key.
+    template <class T> static T ReadText(const std::string& text, const std::string& file) {
+        nlohmann::json j = engine::DataFile::Parse(text, file);
         engine::LoadContext ctx;
-        ctx.file = path;
+        ctx.file = file;
         T table{};
         Read(j, table, ctx);
         return table;
@@ -139,39 +138,6 @@ private:
         }
         ctx.key = base;
     }
-
-    // Integers must name a value of the enumeration; names go through the scene reader.
-    template <class E>
-    static void ReadEnum(const nlohmann::json& j, E& out, engine::LoadContext& ctx) {
-        if (j.is_number_integer()) {
-            bool named = false;
-            for (const auto& [value, name] : engine::EnumNames<E>::entries) {
-                named = named ||
-                        (j.is_number_unsigned() ? j.get<uint64_t>() == static_cast<uint64_t>(value)
-                                                : j.get<int64_t>() == static_cast<int64_t>(value));
-            }
-            if (!named) {
-                ctx.Fail("unknown value " + j.dump());
-            }
-        }
-        engine::FieldIO<E>::Read(j, out, ctx);
-    }
-
-    template <class I>
-    static void ReadWhole(const nlohmann::json& j, I& out, engine::LoadContext& ctx) {
-        if (!j.is_number_integer()) {
-            ctx.Fail("expected a whole number");
-        }
-        bool fits =
-            j.is_number_unsigned()
-                ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<I>::max())
-                : j.get<int64_t>() >= static_cast<int64_t>(std::numeric_limits<I>::min()) &&
-                      j.get<int64_t>() <= static_cast<int64_t>(std::numeric_limits<I>::max());
-        if (!fits) {
-            ctx.Fail("number out of range");
-        }
-        out = j.get<I>();
-    }
 };
 
 template <class T>
@@ -182,11 +148,6 @@ void TableReader::Read(const nlohmann::json& j, T& out, engine::LoadContext& ctx
         ReadMap(j, out, ctx);
     } else if constexpr (IsList<T>::value) {
         ReadList(j, out, ctx);
-    } else if constexpr (std::is_enum_v<T>) {
-        static_assert(engine::HasEnumNames<T>::value, "table enumerations are read by name");
-        ReadEnum(j, out, ctx);
-    } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
-        ReadWhole(j, out, ctx);
     } else {
         engine::FieldIO<T>::Read(j, out, ctx);
     }
