@@ -1,10 +1,12 @@
-// Lazy reading of the settings file.
+// Lazy reading and checking of the settings file.
 #include "engine/platform/Settings.h"
 
 #include "engine/platform/Application.h"
+#include "engine/scene/DataError.h"
+#include "engine/scene/DataFile.h"
 
-#include <fstream>
 #include <optional>
+#include <set>
 
 namespace engine {
 
@@ -12,7 +14,8 @@ namespace {
 
 struct SettingsState {
     std::optional<nlohmann::json> root;
-    std::string error;
+    std::vector<std::string> problems;
+    std::set<std::string> reportedKeys;
 };
 
 SettingsState& St() {
@@ -20,22 +23,36 @@ SettingsState& St() {
     return state;
 }
 
+std::string Path() {
+    return Application::dataPath() + "/settings.json";
+}
+
+// Sections that are not objects are left out, each with a problem naming it.
+nlohmann::json CheckedSections(nlohmann::json parsed, std::vector<std::string>& problems) {
+    if (!parsed.is_object()) {
+        problems.push_back(DataError(Path(), "(file)", "expected an object of sections").what());
+        return nlohmann::json::object();
+    }
+    for (auto it = parsed.begin(); it != parsed.end();) {
+        if (it->is_object()) {
+            ++it;
+            continue;
+        }
+        problems.push_back(DataError(Path(), it.key(), "expected an object of values").what());
+        it = parsed.erase(it);
+    }
+    return parsed;
+}
+
 const nlohmann::json& Root() {
     auto& s = St();
     if (!s.root) {
-        std::string path = Application::dataPath() + "/settings.json";
-        std::ifstream in(path);
-        nlohmann::json parsed = nlohmann::json::object();
-        if (!in) {
-            s.error = path + ": cannot be read";
-        } else {
-            parsed = nlohmann::json::parse(in, nullptr, false);
-            if (parsed.is_discarded() || !parsed.is_object()) {
-                s.error = path + ": not a JSON object";
-                parsed = nlohmann::json::object();
-            }
+        try {
+            s.root = CheckedSections(DataFile::Read(Path()), s.problems);
+        } catch (const DataError& e) {
+            s.problems.push_back(e.what());
+            s.root = nlohmann::json::object();
         }
-        s.root = std::move(parsed);
     }
     return *s.root;
 }
@@ -53,21 +70,34 @@ std::string Settings::GetString(const std::string& section, const std::string& k
                                 const std::string& fallback) {
     const nlohmann::json& s = Section(section);
     auto it = s.find(key);
-    return it != s.end() && it->is_string() ? it->get<std::string>() : fallback;
+    if (it == s.end()) {
+        return fallback;
+    }
+    if (!it->is_string()) {
+        // Once a key: the readers ask again whenever they need the value.
+        const std::string where = section + "." + key;
+        if (St().reportedKeys.insert(where).second) {
+            Application::ReportLog(
+                DataError(Path(), where, "expected a string; the default is used").what(),
+                "Settings.GetString ()", LogType::Error);
+        }
+        return fallback;
+    }
+    return it->get<std::string>();
 }
 
 void Settings::Override(const nlohmann::json& settings) {
+    St() = SettingsState{};
     St().root = settings;
-    St().error.clear();
 }
 
 void Settings::Reset() {
     St() = SettingsState{};
 }
 
-const std::string& Settings::error() {
+const std::vector<std::string>& Settings::problems() {
     Root();
-    return St().error;
+    return St().problems;
 }
 
 } // namespace engine
