@@ -8,6 +8,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/RunReport.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/Display.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
@@ -113,6 +114,14 @@ std::string PersistentFolder(const CommandLine& cl) {
     return path;
 }
 
+// A scene that cannot be built leaves nothing to play. The message is already on standard error;
+// a window shows it too, since a player may have no console.
+void ShowLoadFailure(bool headless, const std::string& message) {
+    if (!headless) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Deepshot", message.c_str(), nullptr);
+    }
+}
+
 uint64_t ClockSeed() {
     return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
@@ -150,6 +159,10 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "%s (%s)\n", message.c_str(), where.c_str());
             }
         });
+    // Settings are identifiers and addresses the game can play without: it goes on, but says so.
+    for (const std::string& problem : engine::Settings::problems()) {
+        std::fprintf(stderr, "%s (playing without these settings)\n", problem.c_str());
+    }
 
     std::string error;
     engine::DisplayOptions display{cl.headless, cl.windowWidth, cl.windowHeight, "Deepshot"};
@@ -188,6 +201,7 @@ int main(int argc, char** argv) {
     engine::Application::SetPlaying(true);
     if (!engine::SceneManager::LoadScene("Loading", &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
+        ShowLoadFailure(cl.headless, error);
         engine::Display::Close();
         return 1;
     }
@@ -238,6 +252,11 @@ int main(int argc, char** argv) {
             }
         }
         recorder.AfterFrame();
+        if (const std::string& failed = engine::SceneManager::loadError(); !failed.empty()) {
+            ShowLoadFailure(cl.headless, failed);
+            exitCode = 1;
+            break;
+        }
         if (cl.runs && recorder.finishedRuns() >= static_cast<size_t>(*cl.runs)) {
             break;
         }

@@ -5,6 +5,7 @@
 #include "engine/scene/DataError.h"
 #include "engine/ui/Image.h"
 #include "fixtures/EngineFixture.h"
+#include "game/core/LoadSceneController.h"
 
 #include <fstream>
 
@@ -58,18 +59,42 @@ TEST_F(SceneFileTest, BadDataStopsLoadingNamingFileAndKey) {
         {"reference to nothing", R"({"objects": [{"name": "A", "components":
             [{"type": "LoadSceneController", "_kestrunLogoImage": "Missing/Logo"}]}]})",
          "_kestrunLogoImage"},
+        {"reference to an object without the component", R"({"objects": [{"name": "A",
+            "components": [{"type": "LoadSceneController", "_kestrunLogoImage": "A"}]}]})",
+         "_kestrunLogoImage"},
+        {"enumeration number outside the enumeration", R"({"objects": [{"name": "A",
+            "rect": true, "components": [{"type": "Text", "alignment": 99}]}]})",
+         "objects[0](A).components[0].alignment"},
+        {"fraction for a whole number", R"({"objects": [{"name": "A", "components":
+            [{"type": "SpriteRenderer", "sortingOrder": 2.5}]}]})",
+         "sortingOrder"},
+        {"whole number out of range", R"({"objects": [{"name": "A", "layer": 1e10}]})",
+         "objects[0](A).layer"},
+        {"number too large for a float", R"({"objects": [{"name": "A", "position": [0, 1e300]}]})",
+         "objects[0](A).position"},
+        {"rect flag that is not true or false", R"({"objects": [{"name": "A", "rect": 5}]})",
+         "objects[0](A).rect"},
+        {"sprite that does not exist", R"({"objects": [{"name": "A", "components":
+            [{"type": "SpriteRenderer", "sprite": "NoSuchSprite"}]}]})",
+         "objects[0](A).components[0].sprite"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        try {
-            engine::SceneFile::Build(Parse(c.scene), "data/scene/Test.json");
-            ADD_FAILURE() << "loaded";
-        } catch (const engine::DataError& e) {
-            EXPECT_EQ(e.file(), "data/scene/Test.json");
-            EXPECT_NE(e.key().find(c.keyPart), std::string::npos) << e.key();
+        // Check finds what Build finds, and neither leaves anything of the scene behind.
+        for (bool build : {false, true}) {
+            try {
+                if (build) {
+                    engine::SceneFile::Build(Parse(c.scene), "data/scene/Test.json");
+                } else {
+                    engine::SceneFile::Check(Parse(c.scene), "data/scene/Test.json");
+                }
+                ADD_FAILURE() << (build ? "built" : "checked");
+            } catch (const engine::DataError& e) {
+                EXPECT_EQ(e.file(), "data/scene/Test.json");
+                EXPECT_NE(e.key().find(c.keyPart), std::string::npos) << e.key();
+            }
+            EXPECT_TRUE(engine::ObjectStore::Roots().empty());
         }
-        // Nothing of a failed load stays behind.
-        EXPECT_TRUE(engine::ObjectStore::Roots().empty());
     }
 }
 
@@ -89,6 +114,34 @@ TEST_F(SceneFileTest, TextThatIsNoJsonIsADataErrorNamingTheFile) {
             EXPECT_EQ(e.file(), path);
         }
     }
+}
+
+TEST_F(SceneFileTest, CheckOfASoundSceneBuildsNothingAndWakesNothing) {
+    const char* scene = R"({"objects": [
+        {"name": "Ctrl", "components": [{"type": "LoadSceneController",
+                                         "_kestrunLogoImage": "Canvas/Logo"}]},
+        {"name": "Canvas", "rect": true, "children": [
+            {"name": "Logo", "rect": true, "components": [{"type": "Image"}]}]}]})";
+    engine::SceneFile::Check(Parse(scene), "test.json");
+    EXPECT_TRUE(engine::ObjectStore::Roots().empty());
+    EXPECT_EQ(engine::ObjectStore::ComponentCount(), 0u);
+    EXPECT_EQ(engine::SceneFile::CheckText(scene, "test.json"), "");
+    // The controller claims its singleton in Awake: had the check woken it, this would be set.
+    EXPECT_EQ(LoadSceneController::Instance(), nullptr);
+}
+
+TEST_F(SceneFileTest, CheckTextReportsParserAndBuildErrorsWithoutThrowing) {
+    EXPECT_EQ(engine::SceneFile::CheckText(R"({"objects": [{"name": "A", "layer": 1e999}]})",
+                                           "data/scene/Game.json"),
+              "data/scene/Game.json: objects[0].layer: invalid JSON: number overflow parsing "
+              "'1e999'");
+    EXPECT_EQ(engine::SceneFile::CheckText(R"({"objects": [{"name": "A", "components":
+        [{"type": "Nope"}]}]})",
+                                           "data/scene/Game.json"),
+              "data/scene/Game.json: objects[0](A).components[0].type: unknown component 'Nope'");
+    EXPECT_NE(engine::SceneFile::CheckText(R"({"objects": [{"include": "Missing"}]})",
+                                           "/nonexistent/scene/Game.json"),
+              "");
 }
 
 TEST_F(SceneFileTest, ReferencesResolveBeforeAnyAwakeRuns) {

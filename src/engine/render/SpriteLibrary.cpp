@@ -4,13 +4,13 @@
 #include "engine/math/Color.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/DataError.h"
+#include "engine/scene/DataFile.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -42,8 +42,9 @@ bool ParseHexColour(const std::string& s, uint32_t& out) {
     return true;
 }
 
-Sprite LoadPng(const std::string& name, const std::string& path) {
-    SDL_Surface* raw = IMG_Load(path.c_str());
+Sprite DecodePng(const std::string& name, const std::string& bytes, const std::string& path) {
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* raw = source == nullptr ? nullptr : IMG_Load_RW(source, 1);
     if (raw == nullptr) {
         throw DataError(path, "(file)", std::string("cannot decode PNG: ") + IMG_GetError());
     }
@@ -146,6 +147,20 @@ Sprite SpriteLibrary::ParseText(const std::string& name, const std::string& text
     return sprite;
 }
 
+std::string SpriteLibrary::Check(const std::string& bytes, const std::string& file) {
+    const std::filesystem::path path(file);
+    try {
+        if (path.extension() == ".png") {
+            DecodePng(path.stem().string(), bytes, file);
+        } else {
+            ParseText(path.stem().string(), bytes, file);
+        }
+        return {};
+    } catch (const DataError& e) {
+        return e.what();
+    }
+}
+
 bool SpriteLibrary::Exists(const std::string& name) {
     return Cache().count(name) != 0 || std::filesystem::exists(Base(name) + ".txt") ||
            std::filesystem::exists(Base(name) + ".png");
@@ -159,12 +174,9 @@ Sprite SpriteLibrary::Get(const std::string& name) {
     std::string txt = Base(name) + ".txt";
     std::string png = Base(name) + ".png";
     if (std::filesystem::exists(txt)) {
-        std::ifstream in(txt);
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        sprite = ParseText(name, buffer.str(), txt);
+        sprite = ParseText(name, DataFile::ReadText(txt), txt);
     } else if (std::filesystem::exists(png)) {
-        sprite = LoadPng(name, png);
+        sprite = DecodePng(name, DataFile::ReadText(png), png);
     } else {
         throw DataError(Base(name) + ".txt", name, "no such sprite");
     }

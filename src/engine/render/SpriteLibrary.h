@@ -25,6 +25,10 @@ public:
     // Parses the text form; file names the source in messages.
     static Sprite ParseText(const std::string& name, const std::string& text,
                             const std::string& file);
+    // Decodes a sprite file's bytes as Get would (PNG when file ends in .png, else the text
+    // form) without reading or caching anything: the first error's message, empty when the
+    // sprite is sound. Bad input never makes it throw.
+    static std::string Check(const std::string& bytes, const std::string& file);
     static void Clear();
 };
 

@@ -5,12 +5,11 @@
 #include "engine/core/ObjectStore.h"
 #include "engine/core/RectTransform.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/DataFile.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace engine {
 
@@ -147,12 +146,13 @@ GameObject* BuildObject(const nlohmann::json& o, Transform* parent, LoadContext&
     const std::string sceneFile = ctx.file;
     ctx.file = SourceOf(o, sceneFile);
     std::string name = o["name"].get<std::string>();
-    bool rect = o.value("rect", false);
+    std::string where = key + "(" + name + ")";
+    bool rect = false;
+    ReadValue(o, "rect", ctx, where, rect);
     GameObject* go = GameObject::Create(name, rect);
     if (parent != nullptr) {
         go->transform()->SetParent(parent, false);
     }
-    std::string where = key + "(" + name + ")";
     std::string tag = go->tag();
     int layer = 0;
     bool active = true;
@@ -227,49 +227,21 @@ GameObject* BuildObject(const nlohmann::json& o, Transform* parent, LoadContext&
     return go;
 }
 
-} // namespace
-
-nlohmann::json SceneFile::Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw DataError(path, "(file)", "cannot be read");
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    try {
-        return nlohmann::json::parse(buffer.str());
-    } catch (const nlohmann::json::exception& e) {
-        // Not only syntax: a number too large for a double is an out_of_range error.
-        throw DataError(path, "(file)", std::string("invalid JSON: ") + e.what());
-    }
-}
-
-nlohmann::json SceneFile::Load(const std::string& path) {
-    nlohmann::json scene = Read(path);
-    if (scene.is_object() && scene.contains("objects")) {
-        std::string folder = std::filesystem::path(path).parent_path().string();
-        ExpandList(scene["objects"], folder.empty() ? "." : folder, path, "objects", 0);
-    }
-    return scene;
-}
-
-void SceneFile::Validate(const nlohmann::json& scene, const std::string& file) {
-    if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) {
-        throw DataError(file, "objects", "a scene file holds a list of objects");
-    }
-    for (auto it = scene.begin(); it != scene.end(); ++it) {
-        if (it.key() != "objects") {
-            throw DataError(file, it.key(), "unknown scene key");
+// Destroys, unwoken, every root that is not in before.
+void DestroyAddedRoots(const std::vector<Transform*>& before) {
+    std::vector<Transform*> after = ObjectStore::Roots();
+    for (Transform* root : after) {
+        if (std::find(before.begin(), before.end(), root) == before.end()) {
+            ObjectStore::DestroyImmediate(root->gameObject());
         }
     }
-    const auto& objects = scene["objects"];
-    for (size_t i = 0; i < objects.size(); ++i) {
-        ValidateObject(objects[i], file, "objects[" + std::to_string(i) + "]");
-    }
 }
 
-std::vector<GameObject*> SceneFile::Build(const nlohmann::json& scene, const std::string& file) {
-    Validate(scene, file);
+// Builds the objects of a validated scene inside one batch. Unless keep is set, or when any value
+// fails, everything built is destroyed again before a single component has woken.
+std::vector<GameObject*> Construct(const nlohmann::json& scene, const std::string& file,
+                                   bool keep) {
+    SceneFile::Validate(scene, file);
     std::vector<GameObject*> roots;
     LoadContext ctx;
     ctx.file = file;
@@ -299,17 +271,69 @@ std::vector<GameObject*> SceneFile::Build(const nlohmann::json& scene, const std
             resolve();
         }
     } catch (...) {
-        std::vector<Transform*> after = ObjectStore::Roots();
-        for (Transform* root : after) {
-            if (std::find(before.begin(), before.end(), root) == before.end()) {
-                ObjectStore::DestroyImmediate(root->gameObject());
-            }
-        }
+        DestroyAddedRoots(before);
         ObjectStore::EndBatch();
         throw;
     }
+    if (!keep) {
+        DestroyAddedRoots(before);
+        roots.clear();
+    }
     ObjectStore::EndBatch();
     return roots;
+}
+
+} // namespace
+
+nlohmann::json SceneFile::Read(const std::string& path) {
+    return DataFile::Read(path);
+}
+
+nlohmann::json SceneFile::Load(const std::string& path) {
+    nlohmann::json scene = Read(path);
+    Expand(scene, path);
+    return scene;
+}
+
+void SceneFile::Expand(nlohmann::json& scene, const std::string& file) {
+    if (scene.is_object() && scene.contains("objects")) {
+        std::string folder = std::filesystem::path(file).parent_path().string();
+        ExpandList(scene["objects"], folder.empty() ? "." : folder, file, "objects", 0);
+    }
+}
+
+void SceneFile::Validate(const nlohmann::json& scene, const std::string& file) {
+    if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) {
+        throw DataError(file, "objects", "a scene file holds a list of objects");
+    }
+    for (auto it = scene.begin(); it != scene.end(); ++it) {
+        if (it.key() != "objects") {
+            throw DataError(file, it.key(), "unknown scene key");
+        }
+    }
+    const auto& objects = scene["objects"];
+    for (size_t i = 0; i < objects.size(); ++i) {
+        ValidateObject(objects[i], file, "objects[" + std::to_string(i) + "]");
+    }
+}
+
+std::vector<GameObject*> SceneFile::Build(const nlohmann::json& scene, const std::string& file) {
+    return Construct(scene, file, true);
+}
+
+void SceneFile::Check(const nlohmann::json& scene, const std::string& file) {
+    Construct(scene, file, false);
+}
+
+std::string SceneFile::CheckText(const std::string& text, const std::string& file) {
+    try {
+        nlohmann::json scene = DataFile::Parse(text, file);
+        Expand(scene, file);
+        Check(scene, file);
+        return {};
+    } catch (const DataError& e) {
+        return e.what();
+    }
 }
 
 } // namespace engine

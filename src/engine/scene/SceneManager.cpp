@@ -4,9 +4,9 @@
 #include "engine/core/ObjectStore.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
-#include "engine/scene/DataError.h"
 #include "engine/scene/SceneFile.h"
 
+#include <exception>
 #include <map>
 
 namespace engine {
@@ -18,6 +18,7 @@ struct SceneState {
     std::map<std::string, SceneManager::Builder> builders;
     std::map<std::string, nlohmann::json> prepared;
     std::shared_ptr<AsyncOperation> pending;
+    std::string loadError;
     double preparationTime = 0.0;
     std::function<void(const std::string&)> listener;
 };
@@ -31,21 +32,32 @@ std::string ScenePath(const std::string& name) {
     return Application::dataPath() + "/scene/" + name + ".json";
 }
 
-// Reads and validates the file (nothing is created); code-built scenes need no preparation.
+// Reads the file and checks everything its build could fail on, while the current scene still
+// runs; code-built scenes need no preparation.
 void Prepare(const std::string& name) {
     if (M().builders.count(name) != 0) {
         return;
     }
     std::string path = ScenePath(name);
     nlohmann::json scene = SceneFile::Load(path);
-    SceneFile::Validate(scene, path);
+    SceneFile::Check(scene, path);
     M().prepared[name] = std::move(scene);
+}
+
+// Keeps the message of a failed load for whoever decides what the program does next.
+std::string Failed(const std::exception& e) {
+    M().loadError = e.what();
+    return e.what();
 }
 
 } // namespace
 
 const std::string& SceneManager::activeSceneName() {
     return M().active;
+}
+
+const std::string& SceneManager::loadError() {
+    return M().loadError;
 }
 
 void SceneManager::RegisterBuilder(const std::string& name, Builder builder) {
@@ -82,9 +94,10 @@ bool SceneManager::LoadScene(const std::string& name, std::string* error) {
         Prepare(name);
         Activate(name);
         return true;
-    } catch (const DataError& e) {
+    } catch (const std::exception& e) {
+        std::string message = Failed(e);
         if (error != nullptr) {
-            *error = e.what();
+            *error = message;
         }
         return false;
     }
@@ -107,9 +120,9 @@ void SceneManager::ProcessPendingSwitch() {
         try {
             Prepare(op->_scene);
             op->_prepared = true;
-        } catch (const DataError& e) {
-            op->_error = e.what();
-            Application::ReportLog(e.what(), "SceneManager.LoadSceneAsync ()", LogType::Error);
+        } catch (const std::exception& e) {
+            op->_error = Failed(e);
+            Application::ReportLog(op->_error, "SceneManager.LoadSceneAsync ()", LogType::Error);
             return;
         }
     }
@@ -123,9 +136,9 @@ void SceneManager::ProcessPendingSwitch() {
         Activate(op->_scene);
         op->_progress = 1.0f;
         op->_done = true;
-    } catch (const DataError& e) {
-        op->_error = e.what();
-        Application::ReportLog(e.what(), "SceneManager.LoadSceneAsync ()", LogType::Error);
+    } catch (const std::exception& e) {
+        op->_error = Failed(e);
+        Application::ReportLog(op->_error, "SceneManager.LoadSceneAsync ()", LogType::Error);
     }
     M().pending.reset();
 }
@@ -136,6 +149,7 @@ void SceneManager::Reset() {
     m.builders.clear();
     m.prepared.clear();
     m.pending.reset();
+    m.loadError.clear();
     m.preparationTime = 0.0;
     m.listener = nullptr;
 }

@@ -34,6 +34,10 @@ public:
     using Builder = std::function<void()>;
 
     static const std::string& activeSceneName();
+    // The message of the last scene load that failed, empty when none has. A file's scene is
+    // checked whole before the current one is torn down, so after a failure the current scene
+    // is still there.
+    static const std::string& loadError();
     // Builds a scene at once, replacing the current one; false (with error) if it failed.
     static bool LoadScene(const std::string& name, std::string* error = nullptr);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
