@@ -215,21 +215,33 @@ TEST_F(TextTest, WrappedLabelKeepsToItsRectWidthAndUnwrappedOneRunsOn) {
     EXPECT_LT(single.bottom - single.top, 35);
 }
 
-TEST_F(TextTest, TagColourTimesLabelColourAndAFadedLabelDrawsNothing) {
+TEST_F(TextTest, TaggedWordsKeepTheTagColourAndTheLabelAlphaFadesAllWords) {
     Open(200, 100);
     GameObject* canvas = MakeCanvas();
     Text* label = MakeLabel(canvas, "<#FF0000FF>RED</color>", 0, 0, 200, 100, 60);
     Ink red = Draw();
     EXPECT_GE(red.maxR, 250);
     EXPECT_LE(red.maxG, 5);
-    label->set_color({0.5f, 1, 1, 1});
-    Ink tinted = Draw();
-    EXPECT_NEAR(tinted.maxR, 128, 3);
-    label->set_color({1, 1, 1, 0.5f});
-    Ink half = Draw();
-    EXPECT_NEAR(half.maxR, 128, 3);
+    // A dark label (a dialog's body text) must not darken the tagged words.
+    label->set_color({0.1f, 0.1f, 0.1f, 1});
+    Ink onDark = Draw();
+    EXPECT_GE(onDark.maxR, 250);
+    EXPECT_LE(onDark.maxG, 5);
+    label->set_color({0.1f, 0.1f, 0.1f, 0.5f});
+    EXPECT_NEAR(Draw().maxR, 128, 3);
     label->set_color({1, 1, 1, 0});
     EXPECT_FALSE(Draw().any());
+    // Untagged words beside them still take the label's colour, and follow it.
+    label->set_text("<#FF0000FF>RED</color> GGG");
+    label->set_color({0, 1, 0, 1});
+    Ink mixed = Draw();
+    EXPECT_GE(mixed.maxR, 250);
+    EXPECT_GE(mixed.maxG, 250);
+    label->set_color({0, 0, 1, 1});
+    Ink blue = Draw();
+    EXPECT_GE(blue.maxR, 250);
+    EXPECT_LE(blue.maxG, 5);
+    EXPECT_GE(blue.maxB, 250);
 }
 
 TEST_F(TextTest, CanvasScaleRendersAtTheFinalPixelSize) {

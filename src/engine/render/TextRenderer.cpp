@@ -1,5 +1,6 @@
 // Label pixels: rich text parsed, laid out, each piece rasterised by SDL_ttf in white and
-// blended in its run's colour; the label's own colour tints the texture when it is drawn.
+// blended in its run's colour; the label's own colour tints the texture when it is drawn, or,
+// when colour tags give some words their own colour, is blended into the other words.
 #include "engine/render/TextRenderer.h"
 
 #include "engine/core/GameObject.h"
@@ -24,6 +25,10 @@ constexpr int MaxTextureSide = 4096;
 
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f));
+}
+
+bool SameRgb(Color a, Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
 }
 
 // Straight-alpha "over" of white glyph coverage, in colour, onto 0xRRGGBBAA pixels.
@@ -82,7 +87,8 @@ void TextRenderer::Draw(SDL_Renderer* renderer, TextureCache& textures, const Te
         return;
     }
     float scale = ScaleFactorOf(text);
-    const Sprite& sprite = Rendered(text, scale);
+    const Entry& entry = RenderedEntry(text, scale);
+    const Sprite& sprite = entry.sprite;
     SDL_Texture* texture = sprite != nullptr ? textures.Get(sprite) : nullptr;
     if (texture == nullptr) {
         return;
@@ -127,13 +133,19 @@ void TextRenderer::Draw(SDL_Renderer* renderer, TextureCache& textures, const Te
     SDL_Rect dst{left, top, width, height};
     // Smooth when a tween scales the label; an unscaled copy is exact either way.
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    SDL_SetTextureColorMod(texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
+    // Tagged words keep their own colour; the label's alpha fades every word.
+    Color tint = entry.colorTagged ? Color::white() : c;
+    SDL_SetTextureColorMod(texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
     SDL_SetTextureAlphaMod(texture, ToByte(c.a));
     SDL_RenderCopyEx(renderer, texture, nullptr, &dst, 0.0, nullptr,
                      static_cast<SDL_RendererFlip>(flip));
 }
 
 const Sprite& TextRenderer::Rendered(const Text& text, float scaleFactor) {
+    return RenderedEntry(text, scaleFactor).sprite;
+}
+
+const TextRenderer::Entry& TextRenderer::RenderedEntry(const Text& text, float scaleFactor) {
     float wrapWidth = 0.0f;
     if (const RectTransform* rt = text.rectTransform(); rt != nullptr && text.wrap()) {
         wrapWidth = std::max(1.0f, std::round(rt->rect().width * scaleFactor));
@@ -141,8 +153,9 @@ const Sprite& TextRenderer::Rendered(const Text& text, float scaleFactor) {
     auto it = _entries.find(&text);
     if (it != _entries.end() && !it->second.alive.expired() &&
         it->second.revision == text.revision() && it->second.scale == scaleFactor &&
-        it->second.wrapWidth == wrapWidth) {
-        return it->second.sprite;
+        it->second.wrapWidth == wrapWidth &&
+        (!it->second.colorTagged || SameRgb(it->second.labelColor, text.color()))) {
+        return it->second;
     }
     // Rendering is rare next to drawing, so it pays for sweeping out destroyed labels.
     DropDestroyed();
@@ -151,13 +164,20 @@ const Sprite& TextRenderer::Rendered(const Text& text, float scaleFactor) {
     entry.revision = text.revision();
     entry.scale = scaleFactor;
     entry.wrapWidth = wrapWidth;
-    entry.sprite = Render(text, scaleFactor, wrapWidth);
-    return entry.sprite;
+    entry.sprite = Render(text, scaleFactor, wrapWidth, entry);
+    return entry;
 }
 
-Sprite TextRenderer::Render(const Text& text, float scaleFactor, float wrapWidth) {
+Sprite TextRenderer::Render(const Text& text, float scaleFactor, float wrapWidth, Entry& entry) {
     ++_renderCount;
     RichText::Parse(text.text(), text.fontSize(), text.bold(), _runs);
+    entry.colorTagged = std::any_of(_runs.begin(), _runs.end(),
+                                    [](const RichTextRun& run) { return run.colorTagged; });
+    entry.labelColor = text.color();
+    Color plain = Color::white();
+    if (entry.colorTagged) {
+        plain = {entry.labelColor.r, entry.labelColor.g, entry.labelColor.b, 1.0f};
+    }
     _fonts.Trim();
     float alignX = static_cast<float>(static_cast<int>(text.alignment()) % 3) * 0.5f;
     _layout.Build(text.text(), _runs, scaleFactor, wrapWidth, alignX, _fonts);
@@ -188,7 +208,8 @@ Sprite TextRenderer::Render(const Text& text, float scaleFactor, float wrapWidth
             }
         }
         SDL_LockSurface(glyphs);
-        Blend(*data, *glyphs, piece.x, piece.y, _runs[static_cast<size_t>(piece.run)].color);
+        const RichTextRun& run = _runs[static_cast<size_t>(piece.run)];
+        Blend(*data, *glyphs, piece.x, piece.y, run.colorTagged ? run.color : plain);
         SDL_UnlockSurface(glyphs);
         SDL_FreeSurface(glyphs);
     }

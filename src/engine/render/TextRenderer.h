@@ -1,7 +1,8 @@
 // Draws engine::Text labels. A label's rich text is laid out and rasterised at its final pixel
 // size (font size times the root canvas's scale factor) into pixels kept per label; they are
-// made again only when the label's revision, that scale factor or its wrap width change, so an
-// unchanged label draws without allocating. The pixels of destroyed labels are let go.
+// made again only when the label's revision, that scale factor or its wrap width change (and,
+// for a label with colour tags, the RGB of its colour, which is baked into its untagged words),
+// so an unchanged label draws without allocating. The pixels of destroyed labels are let go.
 #pragma once
 
 #include "engine/render/FontCache.h"
@@ -47,10 +48,15 @@ private:
         uint64_t revision = 0;
         float scale = 0.0f;
         float wrapWidth = 0.0f; // pixels; 0 when the label does not wrap
+        // Colour tags colour some words: the label's RGB is in the pixels, not a draw tint.
+        bool colorTagged = false;
+        Color labelColor;
         Sprite sprite;
     };
 
-    Sprite Render(const Text& text, float scaleFactor, float wrapWidth);
+    const Entry& RenderedEntry(const Text& text, float scaleFactor);
+    // Fills entry's colour facts along the way.
+    Sprite Render(const Text& text, float scaleFactor, float wrapWidth, Entry& entry);
     void DropDestroyed();
 
     FontCache _fonts;

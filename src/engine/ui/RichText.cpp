@@ -100,9 +100,9 @@ void RichText::Parse(std::string_view text, float fontSize, bool bold,
     size_t runStart = 0;
     auto flush = [&](size_t end) {
         if (end > runStart) {
-            out.push_back({runStart, end - runStart,
-                           colors.empty() ? Color::white() : colors.back(),
-                           sizes.empty() ? fontSize : sizes.back(), bold || boldDepth > 0});
+            out.push_back(
+                {runStart, end - runStart, colors.empty() ? Color::white() : colors.back(),
+                 sizes.empty() ? fontSize : sizes.back(), bold || boldDepth > 0, !colors.empty()});
         }
     };
     size_t i = 0;

@@ -16,9 +16,12 @@ namespace engine {
 struct RichTextRun {
     size_t begin = 0;
     size_t length = 0;
-    Color color = Color::white(); // multiplied by the label's colour when drawn
+    Color color = Color::white(); // the colour tag's; white outside colour tags
     float size = 0.0f;            // canvas units
     bool bold = false;
+    // Inside a colour tag: drawn in color instead of the label's colour, the label's alpha
+    // still applying.
+    bool colorTagged = false;
     bool operator==(const RichTextRun&) const = default;
 };
 
