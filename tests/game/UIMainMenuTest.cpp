@@ -11,6 +11,7 @@
 #include "game/debug/Debug.h"
 #include "game/marketing/AnalyticsController.h"
 #include "game/marketing/UIMarketingController.h"
+#include "game/presentation/UIRectScaleAnimator.h"
 #include "game/save/SaveGameController.h"
 #include "game/ui/UIController.h"
 
@@ -120,7 +121,20 @@ TEST_F(UIMainMenuTest, TheBadgeShowsOnlyWhileARewardBeforeTheCurrentMissionIsUnc
         ASSERT_TRUE(SaveGameController::Instance()->SaveGame());
         Build(scene);
         ui->DisplayUIMainMenu();
-        EXPECT_EQ(Find("Buttons/Missions/Badge")->activeSelf(), claimedFirst == 0);
+        engine::GameObject* badge = Find("Buttons/Missions/Badge");
+        EXPECT_EQ(badge->activeSelf(), claimedFirst == 0);
+        // The badge pulses while it shows, and rests at its own size once the reward is taken.
+        auto* pulse = badge->GetComponent<UIRectScaleAnimator>();
+        ASSERT_NE(pulse, nullptr);
+        EXPECT_EQ(pulse->Animating(), claimedFirst == 0);
+        StepSeconds(0.3);
+        EXPECT_EQ(badge->transform()->localScale().x > 1.1f, claimedFirst == 0);
+        Record().MissionClaimedCounterArray = {1, 1};
+        badge->GetComponentInParent<UIMainMenu>()->IsMissionUnclaimed();
+        Step(2);
+        EXPECT_FALSE(badge->activeSelf());
+        EXPECT_FALSE(pulse->Animating());
+        EXPECT_EQ(badge->transform()->localScale(), engine::Vector3(1, 1, 1));
     }
 }
 

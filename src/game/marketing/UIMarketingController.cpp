@@ -62,6 +62,8 @@ void UIMarketingController::Awake() {
     button->SetActive(true);
     _crossPromotionRect = dynamic_cast<engine::RectTransform*>(button->transform());
     _crossPromotionIconImage = button->GetComponentInChildren<engine::Image>(true);
+    _uiCrossPromotionRectPunchScaleAnimator =
+        engine::Ref<UIRectPunchScaleAnimator>(button->GetComponent<UIRectPunchScaleAnimator>());
     // The game list is asked of the maker's ad server once that client exists; until then no
     // game is selected and the button stays away.
 }
@@ -124,12 +126,18 @@ void UIMarketingController::DisplayCrossPromotion() {
         button->SetActive(true);
     }
     SlideTo(ShownPosition(_crossPromotionType), SlideDuration);
+    if (UIRectPunchScaleAnimator* pulse = _uiCrossPromotionRectPunchScaleAnimator.get()) {
+        pulse->StartAnimation();
+    }
     _crossPromotionDisplayed = true;
     Event("UIMarketingCrossPromotionSaw");
 }
 
 void UIMarketingController::HideCrossPromotion() {
     SlideTo(HiddenPosition(_crossPromotionType), 0.0f);
+    if (UIRectPunchScaleAnimator* pulse = _uiCrossPromotionRectPunchScaleAnimator.get()) {
+        pulse->StopAnimation();
+    }
     if (_availablePidList.empty()) {
         return;
     }

@@ -11,6 +11,7 @@
 #include "engine/tween/Sequence.h"
 #include "engine/ui/Image.h"
 #include "game/core/Singleton.h"
+#include "game/presentation/UIRectPunchScaleAnimator.h"
 
 #include <cstdint>
 #include <map>
@@ -38,7 +39,8 @@ public:
 
     static constexpr float SlideDuration = 0.4f;
 
-    // Takes Instance only when it is empty; activates the button and takes its parts.
+    // Takes Instance only when it is empty; activates the button and takes its parts (its
+    // rectangle, icon image and pulse).
     void Awake() override;
 
     // Slides the button in when a game is selected and available, online, for players of 13
@@ -78,6 +80,8 @@ private:
     engine::Ref<engine::GameObject> _crossPromotionObject;
     engine::Ref<engine::RectTransform> _crossPromotionRect;
     engine::Ref<engine::Image> _crossPromotionIconImage;
+    // The button's pulse while it is shown; may be null.
+    engine::Ref<UIRectPunchScaleAnimator> _uiCrossPromotionRectPunchScaleAnimator;
     engine::Sequence _crossPromotionAnimationSequence;
     bool _crossPromotionDisplayed = false;
 };

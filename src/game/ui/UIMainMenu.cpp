@@ -6,6 +6,7 @@
 #include "game/core/WorldController.h"
 #include "game/marketing/AnalyticsController.h"
 #include "game/marketing/UIMarketingController.h"
+#include "game/presentation/UIRectScaleAnimator.h"
 #include "game/progression/MissionController.h"
 #include "game/save/SaveGameController.h"
 
@@ -60,9 +61,18 @@ void UIMainMenu::IsMissionUnclaimed() {
         return;
     }
     const MissionController* missions = MissionController::Instance();
-    // The badge's pulse starts and stops with it once the scale animators exist.
-    bool unclaimed = _missionEnabled && missions != nullptr && missions->IsMissionUnclaimed();
-    badge->SetActive(unclaimed);
+    UIRectScaleAnimator* pulse = badge->GetComponent<UIRectScaleAnimator>();
+    if (_missionEnabled && missions != nullptr && missions->IsMissionUnclaimed()) {
+        badge->SetActive(true);
+        if (pulse != nullptr) {
+            pulse->StartAnimation();
+        }
+        return;
+    }
+    if (_missionEnabled && pulse != nullptr) {
+        pulse->StopAnimation();
+    }
+    badge->SetActive(false);
 }
 
 template <> void engine::ComponentRegistration<UIMainMenu>::Describe(TypeBuilder<UIMainMenu>& b) {

@@ -58,6 +58,8 @@ void UITutorial::Display(bool displayUIBackground) {
     if (AnalyticsController* analytics = AnalyticsController::Instance()) {
         analytics->CustomEvent("UITutorial");
     }
+    // The open page comes alive with the screen; the page moves take it from there.
+    StartAnimationsCurrentTutorialPage();
 }
 
 void UITutorial::Hide(bool hideUIBackground) {

@@ -34,7 +34,7 @@ public:
 
     // Opens the tutorial when it is due; the HUD calls it at the start of every run.
     void DisplayTutorial();
-    // Contract, then the game stands still (time scale 0).
+    // Contract, then the game stands still (time scale 0) and the current page animates.
     void Display(bool displayUIBackground) override;
     // Contract, then the game runs again and every page animation stops.
     void Hide(bool hideUIBackground) override;
