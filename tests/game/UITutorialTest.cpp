@@ -11,6 +11,7 @@
 #include "fixtures/SceneJson.h"
 #include "fixtures/StandInScreen.h"
 #include "game/core/GameController.h"
+#include "game/presentation/UIRectScaleAnimator.h"
 #include "game/save/SaveGameController.h"
 #include "game/ui/UIController.h"
 
@@ -244,6 +245,28 @@ TEST_F(UITutorialTest, PageAnimatorsRunTheFirstOfEachKindOnThePageOrBelowInKindO
     // Kind B has no stop operation and nobody registered the second kind: both are skipped.
     EXPECT_EQ(animationCalls,
               (std::vector<std::string>{"Start2:Deep", "Start1:Page1", "Stop1:Page1"}));
+}
+
+TEST_F(UITutorialTest, OnlyTheCurrentPagesAnimatorsPlayFromDisplayToClose) {
+    Build(2);
+    std::vector<TweenAnimator*> pulses;
+    for (const auto& page : tutorial_->TutorialPageList()) {
+        page->SetActive(true);
+        pulses.push_back(page->AddComponent<UIRectScaleAnimator>());
+    }
+    tutorial_->FirstTutorialPage();
+    auto playing = [&] {
+        return std::string() + (pulses[0]->Animating() ? '1' : '-') +
+               (pulses[1]->Animating() ? '1' : '-');
+    };
+    EXPECT_EQ(playing(), "1-") << "the first page move";
+    tutorial_->StopAllTutorialPageAnimations();
+    controller->DisplayUITutorial();
+    EXPECT_EQ(playing(), "1-") << "display";
+    tutorial_->NextTutorialPage();
+    EXPECT_EQ(playing(), "-1");
+    controller->UIHide();
+    EXPECT_EQ(playing(), "--");
 }
 
 } // namespace
