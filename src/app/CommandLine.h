@@ -1,4 +1,5 @@
-// The program's command line: what a run does, how long, and where it reads and writes.
+// The program's command line: what a run does, how long, and where it reads and writes. Every
+// value is checked here, with a plain message naming the option, before anything starts.
 #pragma once
 
 #include "game/bot/ClickScript.h"
@@ -8,23 +9,30 @@
 #include <string>
 
 struct CommandLine {
+    // Frame limit of a --runs play without --frames.
+    static constexpr int64_t RunsFrameLimit = 216000;
+    static constexpr int64_t HeadlessFrameLimit = 600;
+    static constexpr double MinFps = 1.0;
+    static constexpr double MaxFps = 1000.0;
+
     bool headless = false;
-    std::optional<int64_t> frames; // stop after this many frames (headless default: 600, or
-                                   // 216000 with --runs)
+    std::optional<int64_t> frames; // stop after this many frames (at least 1)
     double fps = 60.0;             // headless: each frame advances exactly 1 / fps seconds
     std::optional<uint64_t> seed;  // the global generator's seed; from the clock if absent
     std::string saveDir;           // persistent data folder; SDL's pref path if empty
     std::string dataDir = "data";
     bool report = false;
     bool offline = false;   // the network counts as unreachable
-    std::string screenshot; // PNG written at frame atFrame
-    int64_t atFrame = -1;
+    std::string screenshot; // PNG written after frame atFrame
+    int64_t atFrame = -1;   // counted from 1; -1 when no screenshot is asked for
     int windowWidth = 540;
     int windowHeight = 960;
     ClickScript clicks;      // --click PATH@FRAME, any number
     bool bot = false;        // the autoplay bot plays
-    std::optional<int> runs; // stop once this many runs have ended
+    std::optional<int> runs; // stop once this many runs have ended (at least 1)
 
     // Parses argv; on --help or an error prints to the console and returns the exit code to use.
     std::optional<int> Parse(int argc, char** argv);
+    // The frame the run stops after, or -1 for none (a window runs until closed).
+    int64_t FrameLimit() const;
 };

@@ -76,10 +76,45 @@ TEST(CommandLine, HeadlessRunWritesTheSaveFileAndReportsIt) {
                                   std::regex(R"re("HashOfContents": "([0-9a-f]{64})"\n\}\s*$)re")));
 }
 
-TEST(CommandLine, BadArgumentsFailWithAMessage) {
-    Result r = RunGame("--frames -3");
-    EXPECT_NE(r.exitCode, 0);
-    EXPECT_FALSE(r.out.empty());
+TEST(CommandLine, BadCommandLinesFailWithAPlainMessageNamingTheOption) {
+    struct Case {
+        const char* args;
+        const char* message; // a part of what is printed
+    };
+    // Each would be a short headless run if it were wrongly accepted.
+    const Case cases[] = {
+        {"--headless --frames -3", "--frames"},
+        {"--headless --frames 0", "--frames: expected a whole number of at least 1"},
+        {"--headless --frames 1 --fps 0", "--fps: expected a number from 1 to 1000"},
+        {"--headless --frames 1 --fps 5000", "--fps: expected a number from 1 to 1000"},
+        {"--headless --frames 1 --runs 0", "--runs: expected a whole number of at least 1"},
+        {"--headless --frames 1 --seed -1",
+         "--seed: expected a whole number from 0 to 18446744073709551615"},
+        {"--headless --frames 1 --seed 18446744073709551616", "--seed: expected a whole number"},
+        {"--headless --frames 1 --seed 99999999999999999999999", "--seed: expected a whole number"},
+        {"--headless --frames 1 --seed 12abc", "--seed: expected a whole number"},
+        {"--headless --frames 10 --screenshot shot.png", "--screenshot needs --at-frame"},
+        {"--headless --frames 10 --at-frame 5", "--at-frame needs --screenshot"},
+        {"--headless --frames 10 --screenshot shot.png --at-frame 11",
+         "--at-frame 11 is after the last frame (10)"},
+        {"--headless --screenshot shot.png --at-frame 601",
+         "--at-frame 601 is after the last frame (600)"},
+        {"--headless --frames 10 --screenshot shot.png --at-frame 0",
+         "--at-frame: expected a whole number of at least 1"},
+        {"--headless --frames 1 --window 540", "--window: expected WxH"},
+    };
+    for (const Case& c : cases) {
+        Result r = RunGame(c.args);
+        EXPECT_NE(r.exitCode, 0) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+        // Plain bounds: no number of the whole type's range (1.79769e+308 written out).
+        EXPECT_LT(r.out.size(), 400u) << c.args << "\n" << r.out;
+    }
+}
+
+TEST(CommandLine, LargestSeedIsAccepted) {
+    Result r = RunGame("--headless --frames 1 --seed 18446744073709551615 --report");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
 }
 
 TEST(CommandLine, ClickNeedsAPathAndAFrameFromOne) {
