@@ -1,12 +1,14 @@
 // Program entry: reads the command line, sets up the engine, loads the scene "Loading" and runs
 // the frame loop (measured time in a window, exact 1/F steps headless) until asked to stop. It
-// also owns the run's measurements: frame times and a count of heap allocations per frame.
+// also owns the run's measurements: frame times, heap allocations per frame and resident memory,
+// all in fixed memory however long the play.
 #include "app/CommandLine.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Histogram.h"
 #include "engine/platform/RunReport.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Display.h"
@@ -25,10 +27,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <memory>
 #include <new>
+#include <string>
 #include <thread>
-#include <vector>
 
 // Heap allocations made on the main thread while counting is on (headless frames of play);
 // other threads (web requests) are not the frame's.
@@ -85,18 +89,28 @@ namespace {
 
 // Frames of play: their simulation time (the frame without its drawing) and allocations.
 struct PlayFrameStats {
-    std::vector<double> frameMs;
-    std::vector<double> allocations;
+    engine::Histogram frameMs;
+    engine::Histogram allocations;
 };
 
-// Nearest-rank percentile of a sample (sorted in place); null when empty.
-nlohmann::ordered_json Percentile(std::vector<double>& values, double fraction) {
-    if (values.empty()) {
+// Null when no frame was counted, as an empty sample has no percentile.
+nlohmann::ordered_json Percentile(const engine::Histogram& values, double fraction) {
+    if (values.count() == 0) {
         return nullptr;
     }
-    std::sort(values.begin(), values.end());
-    size_t rank = static_cast<size_t>(std::ceil(fraction * static_cast<double>(values.size())));
-    return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
+    return values.Percentile(fraction);
+}
+
+// The process's resident memory in kB (VmRSS), or null where /proc is not there.
+nlohmann::ordered_json ResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stoll(line.substr(6));
+        }
+    }
+    return nullptr;
 }
 
 bool PlayingGame() {
@@ -206,15 +220,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    int64_t frameLimit = cl.frames.value_or(cl.runs ? 216000 : cl.headless ? 600 : -1);
+    const int64_t frameLimit = cl.FrameLimit();
     std::optional<AutoplayBot> bot;
     if (cl.bot) {
         bot.emplace();
     }
     RunRecorder recorder;
-    PlayFrameStats stats;
-    stats.frameMs.reserve(1 << 16);
-    stats.allocations.reserve(1 << 16);
+    // Two histograms of some 40 kB each: on the heap, once.
+    auto stats = std::make_unique<PlayFrameStats>();
+    nlohmann::ordered_json memoryAfterFirstRun = nullptr;
     int64_t frame = 0;
     auto last = std::chrono::steady_clock::now();
     int exitCode = 0;
@@ -246,16 +260,20 @@ int main(int argc, char** argv) {
         t_countAllocations = false;
         ++frame;
         if (playing) {
-            stats.frameMs.push_back((frameSeconds - renderSeconds) * 1000.0);
+            stats->frameMs.Add((frameSeconds - renderSeconds) * 1000.0);
             if (cl.headless) {
-                stats.allocations.push_back(static_cast<double>(t_allocations));
+                stats->allocations.Add(static_cast<double>(t_allocations));
             }
         }
+        const size_t finishedBefore = recorder.finishedRuns();
         recorder.AfterFrame();
         if (const std::string& failed = engine::SceneManager::loadError(); !failed.empty()) {
             ShowLoadFailure(cl.headless, failed);
             exitCode = 1;
             break;
+        }
+        if (cl.report && finishedBefore == 0 && recorder.finishedRuns() == 1) {
+            memoryAfterFirstRun = ResidentKilobytes();
         }
         if (cl.runs && recorder.finishedRuns() >= static_cast<size_t>(*cl.runs)) {
             break;
@@ -277,12 +295,14 @@ int main(int argc, char** argv) {
     }
     if (cl.report) {
         engine::RunReport::Set("runs", recorder.RunsJson());
-        engine::RunReport::Set("frameMs", {{"p50", Percentile(stats.frameMs, 0.5)},
-                                           {"p99", Percentile(stats.frameMs, 0.99)},
-                                           {"max", Percentile(stats.frameMs, 1.0)}});
+        engine::RunReport::Set("frameMs", {{"p50", Percentile(stats->frameMs, 0.5)},
+                                           {"p99", Percentile(stats->frameMs, 0.99)},
+                                           {"max", Percentile(stats->frameMs, 1.0)}});
         engine::RunReport::Set("allocationsPerFrame",
-                               {{"p50", Percentile(stats.allocations, 0.5)},
-                                {"max", Percentile(stats.allocations, 1.0)}});
+                               {{"p50", Percentile(stats->allocations, 0.5)},
+                                {"max", Percentile(stats->allocations, 1.0)}});
+        engine::RunReport::Set(
+            "memory", {{"afterFirstRunKb", memoryAfterFirstRun}, {"endKb", ResidentKilobytes()}});
         engine::RunReport::Set("screens", recorder.ScreensJson());
         engine::RunReport::Set("frames", frame);
         engine::RunReport::Set("scene", engine::SceneManager::activeSceneName());

@@ -154,6 +154,9 @@ void RunRecorder::Finish() {
 }
 
 void RunRecorder::RefreshBats() {
+    // Bats destroyed since the last look leave no entry behind, so the list is as long as the
+    // pools however many runs are played.
+    std::erase_if(_bats, [](const TrackedBat& bat) { return bat.enemy.get() == nullptr; });
     _scratchEnemies.clear();
     for (engine::Transform* root : engine::ObjectStore::Roots()) {
         root->gameObject()->GetComponentsInChildren<Enemy>(_scratchEnemies, true);
