@@ -38,6 +38,16 @@ constexpr float BatShotRange = 8.0f;
 constexpr float BrakeClearance = 1.6f;
 constexpr float ThreatDistance = 1.4f;
 constexpr int32_t StuckFrames = 20;
+// Without this much new depth for NoProgressFrames the bot is stuck on a ledge; a target that
+// only the steering dead zone keeps it from reaching looks fine to ChooseTargetX for ever.
+constexpr float ProgressDepth = 0.5f;
+constexpr int32_t NoProgressFrames = 120;
+constexpr int32_t EscapeFrames = 90;
+// Past a ledge's edge by the column and this much, so that the character stops clear of it
+// even SteeringDeadZone short of the finger.
+constexpr float EscapeMargin = 0.35f;
+constexpr float EscapeStep = 2.0f;      // sideways try when no ledge is seen under the feet
+constexpr float SameLedgeHeight = 0.3f; // floor pieces this level with each other form one ledge
 // A lifted touch is still listed in the frame it ends; the gun fires and the shield goes up only
 // in a frame with no touch at all, so the finger stays off for one more frame.
 constexpr int32_t LiftFrames = 1;
@@ -195,18 +205,36 @@ void AutoplayBot::Play() {
             _targetX = p.x;
             _sinceRelease = 0.0f;
         }
+        _deepestY = p.y;
+        _stallFrames = _escapeFrames = _escapes = 0;
         return;
     }
     if (!Playing(state)) {
         if (_fingerDown) {
             Release();
         }
+        _deepestY = p.y;
+        _stallFrames = _escapeFrames = _escapes = 0;
         return;
     }
 
     _sinceRelease += engine::Time::deltaTime();
     _view.Refresh();
-    _targetX = ChooseTargetX(p.x, p.y);
+    bool hop = false;
+    if (p.y < _deepestY - ProgressDepth) {
+        _deepestY = p.y;
+        _stallFrames = _escapeFrames = _escapes = 0;
+    } else if (++_stallFrames >= NoProgressFrames) {
+        _stallFrames = 0;
+        StartEscape(p.x, p.y);
+        hop = true;
+    }
+    if (_escapeFrames > 0) {
+        --_escapeFrames;
+        _targetX = _escapeX;
+    } else {
+        _targetX = ChooseTargetX(p.x, p.y);
+    }
 
     const ShopItemData& gun = player->CurrentGun();
     const bool gunReady = player->GunState() != PlayerController::WeaponState::Recharging &&
@@ -229,7 +257,7 @@ void AutoplayBot::Play() {
         fire = true; // recoil brakes the fall, the shield covers the landing
     } else if (shieldReady && ThreatClose(p.x, p.y)) {
         fire = true;
-    } else if (gunReady && _stuckFrames > StuckFrames) {
+    } else if (gunReady && (_stuckFrames > StuckFrames || hop)) {
         fire = true; // hop off the ledge
         _stuckFrames = 0;
     }
@@ -269,16 +297,67 @@ float AutoplayBot::Clearance(float x, float y, Kind& first) const {
     return best;
 }
 
+bool AutoplayBot::Blocked(float x, float toX, float y) const {
+    const float lo = std::min(x, toX) - ColumnHalfWidth;
+    const float hi = std::max(x, toX) + ColumnHalfWidth;
+    for (const ShaftView::Box& box : _view.boxes()) {
+        if ((box.kind == Kind::Floor || box.kind == Kind::Spikes) && box.maxX > lo &&
+            box.minX < hi && box.maxY > y - 0.3f && box.minY < y + 0.4f) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void AutoplayBot::StartEscape(float x, float y) {
+    // The ledge under the feet, grown over the pieces level with it that it touches.
+    const float feet = y - FeetBelowCentre;
+    bool found = false;
+    float top = 0.0f;
+    float lo = x - EscapeStep + ColumnHalfWidth + EscapeMargin;
+    float hi = x + EscapeStep - ColumnHalfWidth - EscapeMargin;
+    for (const ShaftView::Box& box : _view.boxes()) {
+        if ((box.kind == Kind::Floor || box.kind == Kind::Spikes) &&
+            box.maxX > x - ColumnHalfWidth && box.minX < x + ColumnHalfWidth &&
+            box.maxY > feet - SameLedgeHeight && box.maxY < feet + SameLedgeHeight &&
+            (!found || box.maxY > top)) {
+            found = true;
+            top = box.maxY;
+            lo = box.minX;
+            hi = box.maxX;
+        }
+    }
+    for (bool grew = found; grew;) {
+        grew = false;
+        for (const ShaftView::Box& box : _view.boxes()) {
+            if ((box.kind == Kind::Floor || box.kind == Kind::Spikes) &&
+                std::fabs(box.maxY - top) < SameLedgeHeight &&
+                box.maxX > lo - 2.0f * ColumnHalfWidth && box.minX < hi + 2.0f * ColumnHalfWidth &&
+                (box.minX < lo || box.maxX > hi)) {
+                lo = std::min(lo, box.minX);
+                hi = std::max(hi, box.maxX);
+                grew = true;
+            }
+        }
+    }
+    const float left = lo - ColumnHalfWidth - EscapeMargin;
+    const float right = hi + ColumnHalfWidth + EscapeMargin;
+    const bool leftOpen = left >= -ShaftHalfWidth && !Blocked(x, left, y);
+    const bool rightOpen = right <= ShaftHalfWidth && !Blocked(x, right, y);
+    // The open side first, else the nearer; a second try takes the other side, and so on.
+    bool goLeft = leftOpen != rightOpen ? leftOpen : x - left <= right - x;
+    if (_escapes % 2 == 1) {
+        goLeft = !goLeft;
+    }
+    ++_escapes;
+    _escapeX = std::clamp(goLeft ? left : right, -ShaftHalfWidth, ShaftHalfWidth);
+    _escapeFrames = EscapeFrames;
+}
+
 float AutoplayBot::ChooseTargetX(float x, float y) const {
     auto score = [this, x, y](float candidate) {
-        // A piece at the character's height between here and there blocks the way.
-        const float lo = std::min(x, candidate) - ColumnHalfWidth;
-        const float hi = std::max(x, candidate) + ColumnHalfWidth;
-        for (const ShaftView::Box& box : _view.boxes()) {
-            if ((box.kind == Kind::Floor || box.kind == Kind::Spikes) && box.maxX > lo &&
-                box.minX < hi && box.maxY > y - 0.3f && box.minY < y + 0.4f) {
-                return -1e9f;
-            }
+        if (Blocked(x, candidate, y)) {
+            return -1e9f;
         }
         Kind first = Kind::Floor;
         const float clear = Clearance(candidate, y, first);

@@ -1,7 +1,9 @@
 // The autoplay bot: plays as a player would, only through the scripted input source. On a
 // screen it taps the button bound to the entry point that goes on; in a run it taps to start,
 // holds to steer toward open gaps and releases to fire at bats below, to brake above spikes or
-// to hop off a ledge. It reads the game's state to decide and never calls game operations.
+// to hop off a ledge. When the fall makes no new depth for a while it steers off the ledge it
+// stands on, past the character's steering dead zone, and hops. It reads the game's state to
+// decide and never calls game operations.
 #pragma once
 
 #include "engine/math/Vector2.h"
@@ -44,6 +46,10 @@ private:
 
     // Steering: the x below which the fall runs longest, spikes and bats weighed against it.
     float ChooseTargetX(float x, float y) const;
+    // A piece at the character's height y between x and toX stands in the way.
+    bool Blocked(float x, float toX, float y) const;
+    // No new depth for a while: picks a way off the ledge under the character, a side at a time.
+    void StartEscape(float x, float y);
     // Distance from the character's feet down to the first obstacle over [x - half, x + half],
     // and that obstacle's kind (Floor when the column is open for the whole look).
     float Clearance(float x, float y, ShaftView::Kind& first) const;
@@ -63,4 +69,9 @@ private:
     int32_t _liftFrames = 0;    // frames the finger stays off after a lift in play
     float _lastX = 0.0f;
     int32_t _stuckFrames = 0;
+    float _deepestY = 0.0f;    // lowest height since the last new depth (world y)
+    int32_t _stallFrames = 0;  // frames of play since the last new depth
+    int32_t _escapeFrames = 0; // frames left to hold toward _escapeX
+    int32_t _escapes = 0;      // tries since the last new depth; each takes the other side
+    float _escapeX = 0.0f;
 };
