@@ -50,6 +50,9 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_flag("--bot", bot, "let the autoplay bot play");
     app.add_option("--runs", runs, "stop once N runs have ended (N >= 1)");
+    app.add_flag("--draw-every-frame", drawEveryFrame, "headless: draw every frame");
+    app.add_option("--renderer", renderer, "software or accelerated drawing")
+        ->check(CLI::IsMember({"software", "accelerated"}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -87,6 +90,11 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
             return 2;
         }
         clicks.Add(std::move(click));
+    }
+    if (headless && renderer == "accelerated") {
+        std::fprintf(stderr, "--renderer accelerated needs a window; headless runs draw in "
+                             "software\n");
+        return 2;
     }
     const bool atFrameGiven = app.count("--at-frame") > 0;
     if (!screenshot.empty() && !atFrameGiven) {

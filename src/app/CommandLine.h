@@ -30,6 +30,10 @@ struct CommandLine {
     ClickScript clicks;      // --click PATH@FRAME, any number
     bool bot = false;        // the autoplay bot plays
     std::optional<int> runs; // stop once this many runs have ended (at least 1)
+    bool drawEveryFrame = false; // headless: draw every frame, so drawing can be measured
+    // "software" or "accelerated"; unset: accelerated in a window (software when there is none
+    // or it fails), software headless.
+    std::string renderer;
 
     // Parses argv; on --help or an error prints to the console and returns the exit code to use.
     std::optional<int> Parse(int argc, char** argv);

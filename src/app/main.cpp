@@ -6,6 +6,7 @@
 #include "engine/core/Loop.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Histogram.h"
@@ -113,6 +114,36 @@ nlohmann::ordered_json ResidentKilobytes() {
     return nullptr;
 }
 
+// Drawn frames: how long drawing took and its draw calls by kind.
+struct DrawFrameStats {
+    engine::Histogram drawMs;
+    engine::Histogram sprites;
+    engine::Histogram fills;
+    engine::Histogram labels;
+
+    void Add(double ms, const engine::DrawCounts& counts) {
+        drawMs.Add(ms);
+        sprites.Add(counts.sprites);
+        fills.Add(counts.fills);
+        labels.Add(counts.labels);
+    }
+};
+
+// The physics world during frames of play, enabled bodies only.
+struct PhysicsStats {
+    engine::Histogram staticSolids;
+    engine::Histogram staticSensors;
+    engine::Histogram dynamicBodies;
+    engine::Histogram kinematicBodies;
+
+    void Add(const engine::PhysicsCounts& counts) {
+        staticSolids.Add(counts.staticSolids);
+        staticSensors.Add(counts.staticSensors);
+        dynamicBodies.Add(counts.dynamicBodies);
+        kinematicBodies.Add(counts.kinematicBodies);
+    }
+};
+
 bool PlayingGame() {
     const WorldController* world = WorldController::Instance();
     return world != nullptr && world->PlayingGame();
@@ -180,6 +211,7 @@ int main(int argc, char** argv) {
 
     std::string error;
     engine::DisplayOptions display{cl.headless, cl.windowWidth, cl.windowHeight, "Deepshot"};
+    display.accelerated = cl.renderer != "software";
     if (!engine::Display::Open(display, &error)) {
         std::fprintf(stderr, "cannot open the display: %s\n", error.c_str());
         return 1;
@@ -187,13 +219,21 @@ int main(int argc, char** argv) {
     // The frame's drawing is timed apart so that the simulation step can be reported alone.
     // Headless, only the frame a screenshot is taken of is drawn; the others still lay out their
     // canvases, as drawing would, since taps and the bot aim at the laid-out rectangles.
+    // --draw-every-frame draws headless frames too, so drawing is measured without a window.
     double renderSeconds = 0.0;
     bool drawFrame = true;
+    // Fixed-size summaries, made before the first frame (too big for the stack).
+    auto drawStats = std::make_unique<DrawFrameStats>();
+    auto physicsStats = std::make_unique<PhysicsStats>();
     engine::FrameHooks hooks;
-    hooks.render = [&renderSeconds, &drawFrame] {
+    hooks.render = [&renderSeconds, &drawFrame, &drawStats] {
         auto start = std::chrono::steady_clock::now();
         if (drawFrame) {
             engine::Display::Render();
+            drawStats->Add(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count(),
+                engine::Display::lastDrawCounts());
         } else {
             engine::Canvas::ForceUpdateCanvases();
         }
@@ -249,7 +289,8 @@ int main(int argc, char** argv) {
             bot->BeforeFrame();
         }
         const bool playing = PlayingGame();
-        drawFrame = !cl.headless || (!cl.screenshot.empty() && frame + 1 == cl.atFrame);
+        drawFrame = !cl.headless || cl.drawEveryFrame ||
+                    (!cl.screenshot.empty() && frame + 1 == cl.atFrame);
         renderSeconds = 0.0;
         t_allocations = 0;
         t_countAllocations = cl.headless && playing;
@@ -260,6 +301,7 @@ int main(int argc, char** argv) {
         t_countAllocations = false;
         ++frame;
         if (playing) {
+            physicsStats->Add(engine::Physics2D::Counts());
             stats->frameMs.Add((frameSeconds - renderSeconds) * 1000.0);
             if (cl.headless) {
                 stats->allocations.Add(static_cast<double>(t_allocations));
@@ -303,6 +345,23 @@ int main(int argc, char** argv) {
                                 {"max", Percentile(stats->allocations, 1.0)}});
         engine::RunReport::Set(
             "memory", {{"afterFirstRunKb", memoryAfterFirstRun}, {"endKb", ResidentKilobytes()}});
+        if (!cl.headless || cl.drawEveryFrame) {
+            const DrawFrameStats& d = *drawStats;
+            engine::RunReport::Set("drawMs", {{"p50", d.drawMs.Percentile(0.5)},
+                                              {"p99", d.drawMs.Percentile(0.99)},
+                                              {"max", d.drawMs.max()}});
+            engine::RunReport::Set("drawCalls", {{"sprites", d.sprites.Percentile(0.5)},
+                                                 {"fills", d.fills.Percentile(0.5)},
+                                                 {"labels", d.labels.Percentile(0.5)}});
+        }
+        if (physicsStats->staticSolids.count() > 0) {
+            const PhysicsStats& p = *physicsStats;
+            engine::RunReport::Set("physicsCounts",
+                                   {{"staticSolids", p.staticSolids.Percentile(0.5)},
+                                    {"staticSensors", p.staticSensors.Percentile(0.5)},
+                                    {"dynamicBodies", p.dynamicBodies.Percentile(0.5)},
+                                    {"kinematicBodies", p.kinematicBodies.Percentile(0.5)}});
+        }
         engine::RunReport::Set("screens", recorder.ScreensJson());
         engine::RunReport::Set("frames", frame);
         engine::RunReport::Set("scene", engine::SceneManager::activeSceneName());

@@ -347,6 +347,32 @@ bool Physics2D::isLocked() {
     return HasWorld() && S().world->IsLocked();
 }
 
+PhysicsCounts Physics2D::Counts() {
+    PhysicsCounts counts;
+    if (!HasWorld()) {
+        return counts;
+    }
+    for (const b2Body* body = S().world->GetBodyList(); body != nullptr; body = body->GetNext()) {
+        if (!body->IsEnabled()) {
+            continue;
+        }
+        switch (body->GetType()) {
+        case b2_staticBody:
+            for (const b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+                ++(f->IsSensor() ? counts.staticSensors : counts.staticSolids);
+            }
+            break;
+        case b2_dynamicBody:
+            ++counts.dynamicBodies;
+            break;
+        case b2_kinematicBody:
+            ++counts.kinematicBodies;
+            break;
+        }
+    }
+    return counts;
+}
+
 void Physics2D::Simulate(float step) {
     auto& s = S();
     SyncTransforms();

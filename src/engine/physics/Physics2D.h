@@ -24,6 +24,14 @@ namespace engine {
 class Collider2D;
 class Rigidbody2D;
 
+// What the world holds, enabled bodies only: the measure of its cost in a run report.
+struct PhysicsCounts {
+    int staticSolids = 0;  // solid fixtures on static bodies
+    int staticSensors = 0; // sensor fixtures on static bodies
+    int dynamicBodies = 0;
+    int kinematicBodies = 0;
+};
+
 // Closest hit of a ray; converts to false when nothing was hit.
 struct RaycastHit2D {
     Collider2D* collider = nullptr;
@@ -63,6 +71,8 @@ public:
     static void SyncTransforms();
     // True while Box2D is inside a step; game code never runs then (events are queued).
     static bool isLocked();
+    // Walks the world's bodies; allocates nothing.
+    static PhysicsCounts Counts();
 
     // Loop side: one fixed step of `step` seconds, then the contact events of it.
     static void Simulate(float step);

@@ -93,10 +93,15 @@ bool Display::Open(const DisplayOptions& options, std::string* error) {
         d.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                     SDL_WINDOWPOS_CENTERED, options.width, options.height,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        d.renderer = d.window != nullptr
-                         ? SDL_CreateRenderer(
-                               d.window, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE)
-                         : nullptr;
+        if (d.window != nullptr && options.accelerated) {
+            d.renderer = SDL_CreateRenderer(d.window, -1,
+                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                                SDL_RENDERER_TARGETTEXTURE);
+        }
+        if (d.window != nullptr && d.renderer == nullptr) {
+            d.renderer = SDL_CreateRenderer(d.window, -1,
+                                            SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        }
         if (d.renderer != nullptr && !MakeFrame()) {
             *error = SDL_GetError();
             Close();
@@ -219,6 +224,10 @@ bool Display::SaveScreenshot(const std::string& path) {
     }
     SDL_FreeSurface(shot);
     return ok;
+}
+
+DrawCounts Display::lastDrawCounts() {
+    return D().painter != nullptr ? D().painter->counts() : DrawCounts{};
 }
 
 int Display::width() {

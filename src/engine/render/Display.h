@@ -2,6 +2,8 @@
 // Render() draws a frame (Renderer) and presents it; the last frame can be read back or saved.
 #pragma once
 
+#include "engine/render/WorldView.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +15,9 @@ struct DisplayOptions {
     int width = 540;
     int height = 960;
     std::string title = "Deepshot";
+    // A window's renderer: the GPU's when there is one, else (or when false) SDL's software
+    // renderer. Headless drawing is always in software.
+    bool accelerated = true;
 };
 
 class Display {
@@ -23,6 +28,8 @@ public:
     // Pumps window events; false once the user asked to close the window.
     static bool PollEvents();
     static void Render();
+    // Draw calls of the last rendered frame; all zero while nothing is open.
+    static DrawCounts lastDrawCounts();
     // The last rendered frame, row-major from the top, 0xRRGGBBAA; false if nothing is open.
     static bool ReadPixels(std::vector<uint32_t>& out);
     // Writes the last rendered frame as a PNG; false (with a console message) on failure.

@@ -51,6 +51,7 @@ Rect FitAspect(Rect r, Vector2 pivot, const SpriteData& sprite) {
 void Renderer::DrawFrame(int width, int height) {
     _width = width;
     _height = height;
+    _counts = {};
     Camera::SetScreenSize(width, height);
     ScreenRect area = Camera::targetRect();
     const Camera* camera = Camera::main();
@@ -90,7 +91,7 @@ void Renderer::DrawWorld(const Camera& camera, ScreenRect area) {
     std::sort(_world.begin(), _world.end(), WorldRenderer::DrawsBefore);
     SDL_Rect clip{area.x, area.y, area.width, area.height};
     SDL_RenderSetClipRect(_renderer, &clip);
-    WorldView view(_renderer, _textures, camera, area);
+    WorldView view(_renderer, _textures, camera, area, _counts);
     for (const WorldRenderer* r : _world) {
         r->Draw(view);
     }
@@ -135,7 +136,9 @@ void Renderer::DrawTree(const Transform& t) {
             DrawImage(*image);
         } else if (const auto* text = dynamic_cast<const Text*>(component.get());
                    text != nullptr && text->enabled() && !text->destroyQueued()) {
-            TextRenderer::Instance().Draw(_renderer, _textures, *text, _height);
+            if (TextRenderer::Instance().Draw(_renderer, _textures, *text, _height)) {
+                ++_counts.labels;
+            }
         }
     }
     for (const Transform* child : t.children()) {
@@ -222,6 +225,7 @@ void Renderer::DrawImage(const Image& image) {
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(_renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
         SDL_RenderFillRect(_renderer, &dst);
+        ++_counts.fills;
         return;
     }
     int flip = SDL_FLIP_NONE;
@@ -240,6 +244,7 @@ void Renderer::DrawImage(const Image& image) {
     }
     SDL_RenderCopyEx(_renderer, texture, fill < 1.0f ? &src : nullptr, &dst, 0.0, nullptr,
                      static_cast<SDL_RendererFlip>(flip));
+    ++_counts.sprites;
 }
 
 } // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/WorldView.h"
 
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
     // Draws into the renderer's current target, which is width x height pixels; tells the
     // camera the letterboxed area first.
     void DrawFrame(int width, int height);
+    // Draw calls of the last frame.
+    const DrawCounts& counts() const { return _counts; }
 
 private:
     void Clear(const Camera* camera, ScreenRect area);
@@ -43,6 +46,7 @@ private:
 
     SDL_Renderer* _renderer;
     TextureCache _textures;
+    DrawCounts _counts;
     std::vector<Canvas*> _canvases;     // reused every frame
     std::vector<WorldRenderer*> _world; // reused every frame
     int _width = 0;

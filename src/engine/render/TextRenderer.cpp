@@ -79,19 +79,19 @@ float TextRenderer::ScaleFactorOf(const Text& text) {
     return scale > 0.0f && std::isfinite(scale) ? scale : 1.0f;
 }
 
-void TextRenderer::Draw(SDL_Renderer* renderer, TextureCache& textures, const Text& text,
+bool TextRenderer::Draw(SDL_Renderer* renderer, TextureCache& textures, const Text& text,
                         int screenHeight) {
     const RectTransform* rt = text.rectTransform();
     Color c = text.color();
     if (rt == nullptr || c.a <= 0.0f || text.text().empty()) {
-        return;
+        return false;
     }
     float scale = ScaleFactorOf(text);
     const Entry& entry = RenderedEntry(text, scale);
     const Sprite& sprite = entry.sprite;
     SDL_Texture* texture = sprite != nullptr ? textures.Get(sprite) : nullptr;
     if (texture == nullptr) {
-        return;
+        return false;
     }
     // The block sits in the label's rect by the alignment, in the rect's own units; text
     // overflows the rect rather than being cut.
@@ -121,7 +121,7 @@ void TextRenderer::Draw(SDL_Renderer* renderer, TextureCache& textures, const Te
                      ? sprite->height
                      : screenHeight - static_cast<int>(std::lround(minY)) - top;
     if (width <= 0 || height <= 0) {
-        return;
+        return false;
     }
     int flip = SDL_FLIP_NONE;
     if (br.x < bl.x) {
@@ -139,6 +139,7 @@ void TextRenderer::Draw(SDL_Renderer* renderer, TextureCache& textures, const Te
     SDL_SetTextureAlphaMod(texture, ToByte(c.a));
     SDL_RenderCopyEx(renderer, texture, nullptr, &dst, 0.0, nullptr,
                      static_cast<SDL_RendererFlip>(flip));
+    return true;
 }
 
 const Sprite& TextRenderer::Rendered(const Text& text, float scaleFactor) {

@@ -27,8 +27,8 @@ public:
     static TextRenderer& Instance();
 
     // Draws the label into the renderer's current target, screenHeight pixels high; textures
-    // holds the uploaded copies. Nothing is drawn for an empty or fully faded label.
-    void Draw(SDL_Renderer* renderer, TextureCache& textures, const Text& text, int screenHeight);
+    // holds the uploaded copies. Nothing is drawn for an empty or fully faded label: false.
+    bool Draw(SDL_Renderer* renderer, TextureCache& textures, const Text& text, int screenHeight);
     // The label's pixels at scaleFactor screen pixels per canvas unit, rendered first when
     // anything changed; nullptr when it shows nothing (no text, no font).
     const Sprite& Rendered(const Text& text, float scaleFactor);

@@ -30,8 +30,8 @@ SDL_Rect Snap(Vector2 centre, float width, float height) {
 } // namespace
 
 WorldView::WorldView(SDL_Renderer* renderer, TextureCache& textures, const Camera& camera,
-                     ScreenRect area)
-    : _renderer(renderer), _textures(textures), _area(area) {
+                     ScreenRect area, DrawCounts& counts)
+    : _renderer(renderer), _textures(textures), _counts(counts), _area(area) {
     Vector3 p = camera.transform()->position();
     float halfWidth = camera.halfWidth();
     _pixelsPerUnit = static_cast<float>(area.width) / (2.0f * halfWidth);
@@ -90,11 +90,13 @@ void WorldView::DrawSprite(const Sprite& sprite, const PixelRect* source, Vector
         }
         SDL_RenderCopyEx(_renderer, texture, source != nullptr ? &src : nullptr, &dst, 0.0, nullptr,
                          static_cast<SDL_RendererFlip>(flip));
+        ++_counts.sprites;
     } else {
         SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
         SDL_RenderCopyExF(_renderer, texture, source != nullptr ? &src : nullptr, &dst,
                           -static_cast<double>(angle), nullptr,
                           static_cast<SDL_RendererFlip>(flip));
+        ++_counts.sprites;
     }
 }
 
@@ -110,6 +112,7 @@ void WorldView::FillRect(Vector2 centre, Vector2 size, Color color) {
     SDL_SetRenderDrawColor(_renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b),
                            ToByte(color.a));
     SDL_RenderFillRect(_renderer, &dst);
+    ++_counts.fills;
 }
 
 } // namespace engine

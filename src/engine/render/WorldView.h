@@ -22,10 +22,18 @@ struct PixelRect {
     int height = 0;
 };
 
+// Draw calls of one frame by kind: textured quads, plain rectangles and text labels.
+struct DrawCounts {
+    int sprites = 0;
+    int fills = 0;
+    int labels = 0;
+};
+
 class WorldView {
 public:
+    // counts gains this view's draw calls.
     WorldView(SDL_Renderer* renderer, TextureCache& textures, const Camera& camera,
-              ScreenRect area);
+              ScreenRect area, DrawCounts& counts);
 
     // Screen pixels (from the top-left of the screen, y down) of a world point.
     Vector2 ToScreen(Vector2 world) const;
@@ -45,6 +53,7 @@ public:
 private:
     SDL_Renderer* _renderer;
     TextureCache& _textures;
+    DrawCounts& _counts;
     ScreenRect _area;
     Vector2 _origin; // world point at the area's top-left corner
     float _pixelsPerUnit;
