@@ -48,6 +48,18 @@ Rect FitAspect(Rect r, Vector2 pivot, const SpriteData& sprite) {
 
 } // namespace
 
+Renderer::Renderer(SDL_Renderer* renderer) : _renderer(renderer), _textures(renderer) {
+    // Room for a full scene up front: a frame of play allocates nothing.
+    _world.reserve(4096);
+    _canvases.reserve(64);
+}
+
+Renderer::~Renderer() {
+    if (_worldTarget != nullptr) {
+        SDL_DestroyTexture(_worldTarget);
+    }
+}
+
 void Renderer::DrawFrame(int width, int height) {
     _width = width;
     _height = height;
@@ -55,9 +67,12 @@ void Renderer::DrawFrame(int width, int height) {
     Camera::SetScreenSize(width, height);
     ScreenRect area = Camera::targetRect();
     const Camera* camera = Camera::main();
-    Clear(camera, area);
-    if (camera != nullptr && camera->orthographicSize() > 0.0f) {
-        DrawWorld(*camera, area);
+    const bool world = camera != nullptr && camera->orthographicSize() > 0.0f;
+    if (!world || !DrawWorldScaled(*camera, area)) {
+        Clear(camera, area);
+        if (world) {
+            DrawWorld(*camera, area);
+        }
     }
     DrawCanvases();
 }
@@ -80,7 +95,7 @@ void Renderer::Clear(const Camera* camera, ScreenRect area) {
     }
 }
 
-void Renderer::DrawWorld(const Camera& camera, ScreenRect area) {
+void Renderer::CollectWorld() {
     _world.clear();
     for (WorldRenderer* r : WorldRenderer::All()) {
         if (r->isVisible()) {
@@ -89,6 +104,10 @@ void Renderer::DrawWorld(const Camera& camera, ScreenRect area) {
     }
     // Sorting order, then creation order: no two renderers tie, so every frame agrees.
     std::sort(_world.begin(), _world.end(), WorldRenderer::DrawsBefore);
+}
+
+void Renderer::DrawWorld(const Camera& camera, ScreenRect area) {
+    CollectWorld();
     SDL_Rect clip{area.x, area.y, area.width, area.height};
     SDL_RenderSetClipRect(_renderer, &clip);
     WorldView view(_renderer, _textures, camera, area, _counts);
@@ -96,6 +115,71 @@ void Renderer::DrawWorld(const Camera& camera, ScreenRect area) {
         r->Draw(view);
     }
     SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+bool Renderer::DrawWorldScaled(const Camera& camera, ScreenRect area) {
+    const float visibleWidth = 2.0f * camera.halfWidth();
+    if (area.width <= 0 || area.height <= 0 ||
+        static_cast<float>(area.width) < 2.0f * WorldPixelsPerUnit * visibleWidth) {
+        return false;
+    }
+    const int width = std::max(1, static_cast<int>(std::lround(visibleWidth * WorldPixelsPerUnit)));
+    const int height = std::max(
+        1, static_cast<int>(std::lround(static_cast<double>(width) * area.height / area.width)));
+    if (!EnsureWorldTarget(width, height)) {
+        return false;
+    }
+    SDL_Texture* screen = SDL_GetRenderTarget(_renderer);
+    if (SDL_SetRenderTarget(_renderer, _worldTarget) != 0) {
+        return false;
+    }
+    CollectWorld();
+    SDL_Rect inside{0, 0, width, height};
+    SDL_RenderSetClipRect(_renderer, &inside);
+    Color background = camera.backgroundColor();
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, ToByte(background.r), ToByte(background.g),
+                           ToByte(background.b), 255);
+    SDL_RenderFillRect(_renderer, &inside);
+    WorldView view(_renderer, _textures, camera, {0, 0, width, height}, _counts);
+    for (const WorldRenderer* r : _world) {
+        r->Draw(view);
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderTarget(_renderer, screen);
+    // The scaled world covers its area, so only the bars around it need clearing.
+    if (area != ScreenRect{0, 0, _width, _height}) {
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(_renderer);
+    }
+    SDL_Rect dst{area.x, area.y, area.width, area.height};
+    SDL_RenderCopy(_renderer, _worldTarget, &inside, &dst);
+    return true;
+}
+
+bool Renderer::EnsureWorldTarget(int width, int height) {
+    if (_worldTarget != nullptr && width <= _worldTargetWidth && height <= _worldTargetHeight) {
+        return true;
+    }
+    if (_worldTargetRefused) {
+        return false;
+    }
+    if (_worldTarget != nullptr) {
+        SDL_DestroyTexture(_worldTarget);
+    }
+    _worldTarget = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA8888,
+                                     SDL_TEXTUREACCESS_TARGET, width, height);
+    _worldTargetWidth = width;
+    _worldTargetHeight = height;
+    if (_worldTarget == nullptr) {
+        // No target textures here: the world is drawn at the screen's resolution from now on.
+        _worldTargetRefused = true;
+        return false;
+    }
+    SDL_SetTextureBlendMode(_worldTarget, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(_worldTarget, SDL_ScaleModeNearest);
+    return true;
 }
 
 void Renderer::DrawCanvases() {
@@ -188,11 +272,14 @@ void Renderer::DrawImage(const Image& image) {
     const RectTransform* rt = image.rectTransform();
     Color c = image.color();
     const float fill = std::clamp(image.fillAmount(), 0.0f, 1.0f);
-    if (rt == nullptr || c.a <= 0.0f || fill <= 0.0f) {
+    // An overlay faded out to nothing still covers the screen: skip it before any work.
+    const Uint8 alpha = ToByte(c.a);
+    if (rt == nullptr || alpha == 0 || fill <= 0.0f) {
         return;
     }
     const Sprite& sprite = image.sprite();
-    SDL_Texture* texture = sprite != nullptr ? _textures.Get(sprite) : nullptr;
+    bool opaque = false;
+    SDL_Texture* texture = sprite != nullptr ? _textures.Get(sprite, &opaque) : nullptr;
     if (sprite != nullptr && texture == nullptr) {
         return;
     }
@@ -222,8 +309,10 @@ void Renderer::DrawImage(const Image& image) {
     }
     SDL_Rect dst{left, top, right - left, bottom - top};
     if (texture == nullptr) {
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(_renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+        // Opaque fills are plain stores: many times cheaper than blending on the software target.
+        SDL_SetRenderDrawBlendMode(_renderer,
+                                   alpha == 0xFF ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(_renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), alpha);
         SDL_RenderFillRect(_renderer, &dst);
         ++_counts.fills;
         return;
@@ -236,14 +325,13 @@ void Renderer::DrawImage(const Image& image) {
         flip |= SDL_FLIP_VERTICAL;
     }
     SDL_SetTextureColorMod(texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
-    SDL_SetTextureAlphaMod(texture, ToByte(c.a));
-    SDL_Rect src{0, 0, 0, 0};
+    SDL_SetTextureAlphaMod(texture, alpha);
+    TextureCache::SetBlend(texture, opaque, alpha);
+    SDL_Rect src{0, 0, sprite->width, sprite->height};
     if (fill < 1.0f) {
-        SDL_QueryTexture(texture, nullptr, nullptr, &src.w, &src.h);
         src.w = std::max(1, static_cast<int>(std::lround(static_cast<float>(src.w) * fill)));
     }
-    SDL_RenderCopyEx(_renderer, texture, fill < 1.0f ? &src : nullptr, &dst, 0.0, nullptr,
-                     static_cast<SDL_RendererFlip>(flip));
+    TextureCache::Copy(_renderer, texture, src, dst, flip);
     ++_counts.sprites;
 }
 

@@ -1,8 +1,10 @@
 // Draws one frame into an SDL renderer, in this order: the screen cleared (black bars, the main
 // camera's background colour over the letterboxed area, see Camera.h), the world renderers
 // (sprites, particle effects) by sorting order inside that area, then the canvases in order
-// with their images over the whole screen. Nothing is allocated per frame once the lists
-// have grown to the scene's size.
+// with their images over the whole screen. On a screen of at least twice the art's resolution
+// the world is drawn at the art's resolution into a target texture that is scaled up once
+// (nearest), so its cost does not grow with the screen; canvases and text stay at full
+// resolution. Nothing is allocated per frame once the lists have grown to the scene's size.
 #pragma once
 
 #include "engine/render/Camera.h"
@@ -12,6 +14,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -23,7 +26,13 @@ class WorldRenderer;
 
 class Renderer {
 public:
-    explicit Renderer(SDL_Renderer* renderer) : _renderer(renderer), _textures(renderer) {}
+    // Pixels a world unit in the scaled-up world pass: the sprites' own.
+    static constexpr float WorldPixelsPerUnit = 16.0f;
+
+    explicit Renderer(SDL_Renderer* renderer);
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+    ~Renderer();
 
     // Draws into the renderer's current target, which is width x height pixels; tells the
     // camera the letterboxed area first.
@@ -33,7 +42,12 @@ public:
 
 private:
     void Clear(const Camera* camera, ScreenRect area);
+    void CollectWorld();
     void DrawWorld(const Camera& camera, ScreenRect area);
+    // The world at WorldPixelsPerUnit into the target, scaled up over area (bars cleared);
+    // false, with nothing drawn, when the screen is too small for it to pay or no target.
+    bool DrawWorldScaled(const Camera& camera, ScreenRect area);
+    bool EnsureWorldTarget(int width, int height);
     void DrawCanvases();
     // Pre-order walk: a parent draws before (under) its children, siblings in order. A
     // RectMask2D narrows the clip rect for its object and everything below it; what lies off
@@ -49,6 +63,10 @@ private:
     DrawCounts _counts;
     std::vector<Canvas*> _canvases;     // reused every frame
     std::vector<WorldRenderer*> _world; // reused every frame
+    SDL_Texture* _worldTarget = nullptr; // may be larger than a frame uses
+    int _worldTargetWidth = 0;
+    int _worldTargetHeight = 0;
+    bool _worldTargetRefused = false;
     int _width = 0;
     int _height = 0;
     bool _clipping = false; // the canvases' clip rect, while a mask is being drawn

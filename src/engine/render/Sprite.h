@@ -17,6 +17,9 @@ struct SpriteData {
     std::vector<uint32_t> pixels; // row-major from the top row, 0xRRGGBBAA
     float pixelsPerUnit = 16.0f;
     Vector2 pivot{0.5f, 0.5f}; // 0..1 from the bottom-left corner
+    // Bumped by an owner that refills the pixels in place (labels), so copies made of them
+    // (textures) know to follow.
+    uint64_t revision = 0;
 };
 
 using Sprite = std::shared_ptr<const SpriteData>;

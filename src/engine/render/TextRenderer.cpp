@@ -63,6 +63,17 @@ void Blend(SpriteData& dst, const SDL_Surface& glyphs, int ox, int oy, Color col
 
 } // namespace
 
+TextRenderer::TextRenderer() {
+    _entries.reserve(ReservedLabels);
+    _spare.reserve(ReservedLabels);
+    _pixels.reserve(ReservedPixels);
+    // Records for labels first shown during play (pools, popups) are made here, not then.
+    while (_spare.size() < SpareRecords) {
+        _spare.push_back(std::make_shared<SpriteData>());
+        _spare.back()->name = "text";
+    }
+}
+
 TextRenderer& TextRenderer::Instance() {
     static TextRenderer instance;
     return instance;
@@ -83,13 +94,23 @@ bool TextRenderer::Draw(SDL_Renderer* renderer, TextureCache& textures, const Te
                         int screenHeight) {
     const RectTransform* rt = text.rectTransform();
     Color c = text.color();
-    if (rt == nullptr || c.a <= 0.0f || text.text().empty()) {
+    if (rt == nullptr || ToByte(c.a) == 0 || text.text().empty()) {
         return false;
     }
     float scale = ScaleFactorOf(text);
-    const Entry& entry = RenderedEntry(text, scale);
-    const Sprite& sprite = entry.sprite;
+    const Sprite& sprite = Rendered(text, scale);
     SDL_Texture* texture = sprite != nullptr ? textures.Get(sprite) : nullptr;
+    Entry* entry = Find(text);
+    if (texture == nullptr && sprite != nullptr && entry != nullptr && !entry->lent) {
+        // Its pixels went back to the shared buffer, and this cache has no texture of them
+        // (a new display): rasterise again.
+        entry->revision = ~text.revision();
+        texture = textures.Get(Rendered(text, scale));
+    }
+    if (entry != nullptr && entry->lent && texture != nullptr) {
+        entry->pixels->pixels.swap(_pixels);
+        entry->lent = false;
+    }
     if (texture == nullptr) {
         return false;
     }
@@ -134,43 +155,68 @@ bool TextRenderer::Draw(SDL_Renderer* renderer, TextureCache& textures, const Te
     // Smooth when a tween scales the label; an unscaled copy is exact either way.
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     // Tagged words keep their own colour; the label's alpha fades every word.
-    Color tint = entry.colorTagged ? Color::white() : c;
+    Color tint = entry != nullptr && entry->colorTagged ? Color::white() : c;
     SDL_SetTextureColorMod(texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
     SDL_SetTextureAlphaMod(texture, ToByte(c.a));
-    SDL_RenderCopyEx(renderer, texture, nullptr, &dst, 0.0, nullptr,
-                     static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // The texture may be larger than the label's pixels (it keeps its size as texts change).
+    SDL_Rect src{0, 0, sprite->width, sprite->height};
+    TextureCache::Copy(renderer, texture, src, dst, flip);
     return true;
 }
 
 const Sprite& TextRenderer::Rendered(const Text& text, float scaleFactor) {
-    return RenderedEntry(text, scaleFactor).sprite;
-}
-
-const TextRenderer::Entry& TextRenderer::RenderedEntry(const Text& text, float scaleFactor) {
     float wrapWidth = 0.0f;
     if (const RectTransform* rt = text.rectTransform(); rt != nullptr && text.wrap()) {
         wrapWidth = std::max(1.0f, std::round(rt->rect().width * scaleFactor));
     }
-    auto it = _entries.find(&text);
-    if (it != _entries.end() && !it->second.alive.expired() &&
-        it->second.revision == text.revision() && it->second.scale == scaleFactor &&
-        it->second.wrapWidth == wrapWidth &&
-        (!it->second.colorTagged || SameRgb(it->second.labelColor, text.color()))) {
-        return it->second;
+    auto byKey = [](const Entry& e, const Text* key) { return e.key < key; };
+    auto it = std::lower_bound(_entries.begin(), _entries.end(), &text, byKey);
+    bool found = it != _entries.end() && it->key == &text;
+    if (found && !it->alive.expired() && it->revision == text.revision() &&
+        it->scale == scaleFactor && it->wrapWidth == wrapWidth &&
+        (!it->colorTagged || SameRgb(it->labelColor, text.color()))) {
+        return it->sprite;
     }
-    // Rendering is rare next to drawing, so it pays for sweeping out destroyed labels.
-    DropDestroyed();
-    Entry& entry = _entries[&text];
+    if (!found || it->alive.expired()) {
+        // Rendering is rare next to drawing, so it pays for sweeping out destroyed labels.
+        DropDestroyed();
+        it = std::lower_bound(_entries.begin(), _entries.end(), &text, byKey);
+        if (it == _entries.end() || it->key != &text) {
+            it = _entries.insert(it, Entry{});
+            it->key = &text;
+        }
+    }
+    Entry& entry = *it;
     entry.alive = text.aliveToken();
     entry.revision = text.revision();
     entry.scale = scaleFactor;
     entry.wrapWidth = wrapWidth;
-    entry.sprite = Render(text, scaleFactor, wrapWidth, entry);
-    return entry;
+    if (entry.pixels == nullptr && !_spare.empty()) {
+        entry.pixels = std::move(_spare.back());
+        _spare.pop_back();
+    }
+    if (entry.pixels == nullptr) {
+        entry.pixels = std::make_shared<SpriteData>();
+        entry.pixels->name = "text";
+    }
+    if (!entry.lent) {
+        entry.pixels->pixels.swap(_pixels);
+        entry.lent = true;
+    }
+    bool shows = Render(text, scaleFactor, wrapWidth, entry);
+    ++entry.pixels->revision;
+    entry.sprite = shows ? entry.pixels : nullptr;
+    if (!shows) {
+        entry.pixels->pixels.swap(_pixels);
+        entry.lent = false;
+    }
+    return entry.sprite;
 }
 
-Sprite TextRenderer::Render(const Text& text, float scaleFactor, float wrapWidth, Entry& entry) {
+bool TextRenderer::Render(const Text& text, float scaleFactor, float wrapWidth, Entry& entry) {
     ++_renderCount;
+    SpriteData& pixels = *entry.pixels;
     RichText::Parse(text.text(), text.fontSize(), text.bold(), _runs);
     entry.colorTagged = std::any_of(_runs.begin(), _runs.end(),
                                     [](const RichTextRun& run) { return run.colorTagged; });
@@ -185,14 +231,17 @@ Sprite TextRenderer::Render(const Text& text, float scaleFactor, float wrapWidth
     int w = std::min(_layout.width(), MaxTextureSide);
     int h = std::min(_layout.height(), MaxTextureSide);
     if (w <= 0 || h <= 0) {
-        return nullptr;
+        return false;
     }
-    auto data = std::make_shared<SpriteData>();
-    data->name = "text of " + text.gameObject()->name();
-    data->width = w;
-    data->height = h;
-    data->pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
-    data->pixelsPerUnit = scaleFactor;
+    pixels.width = w;
+    pixels.height = h;
+    size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+    if (pixels.pixels.capacity() < count) {
+        // Half again as much as needed: a growing score refills rather than reallocates.
+        pixels.pixels.reserve(count + count / 2);
+    }
+    pixels.pixels.assign(count, 0u);
+    pixels.pixelsPerUnit = scaleFactor;
     for (const TextPiece& piece : _layout.pieces()) {
         _scratch.assign(text.text(), piece.begin, piece.length);
         SDL_Surface* glyphs =
@@ -210,17 +259,36 @@ Sprite TextRenderer::Render(const Text& text, float scaleFactor, float wrapWidth
         }
         SDL_LockSurface(glyphs);
         const RichTextRun& run = _runs[static_cast<size_t>(piece.run)];
-        Blend(*data, *glyphs, piece.x, piece.y, run.colorTagged ? run.color : plain);
+        Blend(pixels, *glyphs, piece.x, piece.y, run.colorTagged ? run.color : plain);
         SDL_UnlockSurface(glyphs);
         SDL_FreeSurface(glyphs);
     }
-    return data;
+    return true;
+}
+
+TextRenderer::Entry* TextRenderer::Find(const Text& text) {
+    auto it = std::lower_bound(_entries.begin(), _entries.end(), &text,
+                               [](const Entry& e, const Text* key) { return e.key < key; });
+    return it != _entries.end() && it->key == &text ? &*it : nullptr;
 }
 
 void TextRenderer::DropDestroyed() {
-    for (auto it = _entries.begin(); it != _entries.end();) {
-        it = it->second.alive.expired() ? _entries.erase(it) : std::next(it);
-    }
+    auto dead = std::remove_if(_entries.begin(), _entries.end(), [this](Entry& e) {
+        if (!e.alive.expired()) {
+            return false;
+        }
+        e.sprite.reset();
+        if (e.lent && e.pixels != nullptr) {
+            e.pixels->pixels.swap(_pixels);
+            e.lent = false;
+        }
+        // Held elsewhere (a caller of Rendered), the pixels are left to that holder.
+        if (e.pixels != nullptr && e.pixels.use_count() == 1 && _spare.size() < ReservedLabels) {
+            _spare.push_back(std::move(e.pixels));
+        }
+        return true;
+    });
+    _entries.erase(dead, _entries.end());
 }
 
 } // namespace engine

@@ -2,7 +2,10 @@
 // size (font size times the root canvas's scale factor) into pixels kept per label; they are
 // made again only when the label's revision, that scale factor or its wrap width change (and,
 // for a label with colour tags, the RGB of its colour, which is baked into its untagged words),
-// so an unchanged label draws without allocating. The pixels of destroyed labels are let go.
+// so an unchanged label draws without allocating. A label is rasterised into one shared buffer that
+// it lends until its texture is refilled (a new texture only when the text outgrows it), so
+// labels first shown or changed during play allocate nothing once that buffer has grown to the
+// largest label. The records of destroyed labels are let go.
 #pragma once
 
 #include "engine/render/FontCache.h"
@@ -12,7 +15,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 struct SDL_Renderer;
@@ -24,6 +26,13 @@ class TextureCache;
 
 class TextRenderer {
 public:
+    // Room made up front for this many labels, so a label first shown during play does not
+    // allocate its record.
+    static constexpr size_t ReservedLabels = 512;
+    // The shared raster buffer starts this big (pixels): a paragraph on a tall phone.
+    static constexpr size_t ReservedPixels = 512 * 1024;
+    static constexpr size_t SpareRecords = 256;
+
     static TextRenderer& Instance();
 
     // Draws the label into the renderer's current target, screenHeight pixels high; textures
@@ -43,7 +52,10 @@ public:
     void Clear() { _entries.clear(); }
 
 private:
+    TextRenderer();
+
     struct Entry {
+        const Text* key = nullptr;
         std::weak_ptr<int> alive; // the label's token: a new label may reuse the address
         uint64_t revision = 0;
         float scale = 0.0f;
@@ -51,19 +63,25 @@ private:
         // Colour tags colour some words: the label's RGB is in the pixels, not a draw tint.
         bool colorTagged = false;
         Color labelColor;
-        Sprite sprite;
+        std::shared_ptr<SpriteData> pixels; // kept for the label's life (size, revision)
+        Sprite sprite;                      // pixels, or nullptr while it shows nothing
+        bool lent = false;                  // pixels holds the shared buffer, not yet uploaded
     };
 
-    const Entry& RenderedEntry(const Text& text, float scaleFactor);
-    // Fills entry's colour facts along the way.
-    Sprite Render(const Text& text, float scaleFactor, float wrapWidth, Entry& entry);
+    // Lays out and rasterises the label into its entry's pixels, filling the entry's colour
+    // facts along the way; false when it shows nothing.
+    bool Render(const Text& text, float scaleFactor, float wrapWidth, Entry& entry);
+    Entry* Find(const Text& text);
     void DropDestroyed();
 
     FontCache _fonts;
     TextLayout _layout;
     std::vector<RichTextRun> _runs;
     std::string _scratch;
-    std::unordered_map<const Text*, Entry> _entries;
+    std::vector<Entry> _entries; // sorted by key
+    // Records of destroyed labels, taken by the next new label (with their textures).
+    std::vector<std::shared_ptr<SpriteData>> _spare;
+    std::vector<uint32_t> _pixels; // the shared raster buffer while no label borrows it
     uint64_t _renderCount = 0;
 };
 

@@ -1,65 +1,168 @@
-// Sprite pixels uploaded as SDL textures, and their release.
+// Sprite pixels uploaded as SDL textures, refilled in place, and their release.
 #include "engine/render/TextureCache.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace engine {
+
+namespace {
+
+// A refilled sprite that outgrew its texture gets room to spare, so a label whose text grows a
+// character at a time does not make a texture each time.
+constexpr int GrowthStep = 32;
+
+// The transparent edge is made this long at once: longer than any label's side on a phone.
+constexpr size_t ClearedEdge = 4096;
+
+int RoundUp(int v) {
+    return (v + GrowthStep - 1) / GrowthStep * GrowthStep;
+}
+
+bool AllOpaque(const SpriteData& sprite) {
+    return std::all_of(sprite.pixels.begin(),
+                       sprite.pixels.begin() + static_cast<ptrdiff_t>(sprite.width) * sprite.height,
+                       [](uint32_t p) { return (p & 0xFF) == 0xFF; });
+}
+
+} // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer) : _renderer(renderer) {
+    _entries.reserve(ReservedEntries);
+    _clearPixels.assign(ClearedEdge, 0u);
+}
 
 TextureCache::~TextureCache() {
     Clear();
 }
 
-SDL_Texture* TextureCache::Get(const Sprite& sprite) {
-    if (sprite == nullptr || sprite->width <= 0 || sprite->height <= 0 ||
-        sprite->pixels.size() < static_cast<size_t>(sprite->width) * sprite->height) {
-        return nullptr;
-    }
-    auto it = _entries.find(sprite.get());
-    if (it != _entries.end()) {
-        if (!it->second.owner.expired()) {
-            return it->second.texture;
-        }
-        SDL_DestroyTexture(it->second.texture);
-        _entries.erase(it);
-    }
-    // Misses are rare (a sprite's first frame), so they pay for sweeping out dead sprites.
-    DropExpired();
-    SDL_Texture* texture = Make(*sprite);
-    _entries[sprite.get()] = Entry{sprite, texture};
-    return texture;
+void TextureCache::SetBlend(SDL_Texture* texture, bool opaque, uint8_t alpha) {
+    SDL_SetTextureBlendMode(texture, opaque && alpha == 0xFF ? SDL_BLENDMODE_NONE
+                                                             : SDL_BLENDMODE_BLEND);
 }
 
-SDL_Texture* TextureCache::Make(const SpriteData& sprite) {
-    // SpriteData holds 0xRRGGBBAA words, which is RGBA8888 as a packed format.
-    SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA8888,
-                                             SDL_TEXTUREACCESS_STATIC, sprite.width, sprite.height);
-    if (texture == nullptr ||
-        SDL_UpdateTexture(texture, nullptr, sprite.pixels.data(),
-                          sprite.width * static_cast<int>(sizeof(uint32_t))) != 0) {
-        std::fprintf(stderr, "sprite %s: no texture: %s\n", sprite.name.c_str(), SDL_GetError());
-        SDL_DestroyTexture(texture);
+void TextureCache::Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src,
+                        const SDL_Rect& dst, int flip) {
+    // The plain copy: the software renderer stages every mirrored or turned copy in scratch
+    // surfaces, which costs more than the copy itself.
+    if (flip == SDL_FLIP_NONE) {
+        SDL_RenderCopy(renderer, texture, &src, &dst);
+    } else {
+        SDL_RenderCopyEx(renderer, texture, &src, &dst, 0.0, nullptr,
+                         static_cast<SDL_RendererFlip>(flip));
+    }
+}
+
+SDL_Texture* TextureCache::Get(const Sprite& sprite, bool* opaque) {
+    if (sprite == nullptr || sprite->width <= 0 || sprite->height <= 0) {
         return nullptr;
     }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    return texture;
+    // Pixels are needed only to upload: an owner may let them go once its texture is current.
+    const bool hasPixels =
+        sprite->pixels.size() >= static_cast<size_t>(sprite->width) * sprite->height;
+    auto byKey = [](const Entry& e, const SpriteData* key) { return e.key < key; };
+    auto it = std::lower_bound(_entries.begin(), _entries.end(), sprite.get(), byKey);
+    bool found = it != _entries.end() && it->key == sprite.get();
+    if (found && it->owner.expired()) {
+        SDL_DestroyTexture(it->texture);
+        _entries.erase(it);
+        found = false;
+    }
+    if (!found && !hasPixels) {
+        return nullptr;
+    }
+    if (!found) {
+        // Misses are rare (a sprite's first frame), so they pay for sweeping out dead sprites.
+        DropExpired();
+        Entry entry;
+        entry.key = sprite.get();
+        entry.owner = sprite;
+        Make(*sprite, sprite->width, sprite->height, entry);
+        it = _entries.insert(std::lower_bound(_entries.begin(), _entries.end(), sprite.get(), byKey),
+                             std::move(entry));
+    } else if (it->texture != nullptr && it->revision != sprite->revision) {
+        if (!hasPixels) {
+            return nullptr;
+        }
+        bool fits = sprite->width <= it->width && sprite->height <= it->height;
+        if (fits) {
+            Upload(*sprite, *it);
+        } else {
+            Make(*sprite, RoundUp(sprite->width), RoundUp(sprite->height), *it);
+        }
+    }
+    if (opaque != nullptr) {
+        *opaque = it->opaque;
+    }
+    return it->texture;
+}
+
+bool TextureCache::Make(const SpriteData& sprite, int width, int height, Entry& entry) {
+    if (entry.texture != nullptr) {
+        SDL_DestroyTexture(entry.texture);
+    }
+    // SpriteData holds 0xRRGGBBAA words, which is RGBA8888 as a packed format.
+    entry.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA8888,
+                                      SDL_TEXTUREACCESS_STATIC, width, height);
+    entry.width = width;
+    entry.height = height;
+    if (entry.texture == nullptr) {
+        std::fprintf(stderr, "sprite %s: no texture: %s\n", sprite.name.c_str(), SDL_GetError());
+        return false;
+    }
+    ++_made;
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeNearest);
+    return Upload(sprite, entry);
+}
+
+bool TextureCache::Upload(const SpriteData& sprite, Entry& entry) {
+    SDL_Rect area{0, 0, sprite.width, sprite.height};
+    bool ok = SDL_UpdateTexture(entry.texture, &area, sprite.pixels.data(),
+                                sprite.width * static_cast<int>(sizeof(uint32_t))) == 0;
+    // A smoothly scaled draw samples one pixel past the sprite: keep that edge transparent.
+    if (ok && (sprite.width < entry.width || sprite.height < entry.height)) {
+        size_t edge = static_cast<size_t>(std::max(entry.width, entry.height));
+        if (_clearPixels.size() < edge) {
+            _clearPixels.assign(edge, 0u);
+        }
+        if (sprite.width < entry.width) {
+            SDL_Rect column{sprite.width, 0, 1, std::min(sprite.height + 1, entry.height)};
+            ok = SDL_UpdateTexture(entry.texture, &column, _clearPixels.data(),
+                                   static_cast<int>(sizeof(uint32_t))) == 0;
+        }
+        if (ok && sprite.height < entry.height) {
+            SDL_Rect row{0, sprite.height, std::min(sprite.width + 1, entry.width), 1};
+            ok = SDL_UpdateTexture(entry.texture, &row, _clearPixels.data(),
+                                   entry.width * static_cast<int>(sizeof(uint32_t))) == 0;
+        }
+    }
+    if (!ok) {
+        std::fprintf(stderr, "sprite %s: no texture: %s\n", sprite.name.c_str(), SDL_GetError());
+        SDL_DestroyTexture(entry.texture);
+        entry.texture = nullptr;
+        return false;
+    }
+    entry.revision = sprite.revision;
+    entry.opaque = AllOpaque(sprite);
+    return true;
 }
 
 void TextureCache::DropExpired() {
-    for (auto it = _entries.begin(); it != _entries.end();) {
-        if (it->second.owner.expired()) {
-            SDL_DestroyTexture(it->second.texture);
-            it = _entries.erase(it);
-        } else {
-            ++it;
+    auto dead = std::remove_if(_entries.begin(), _entries.end(), [](const Entry& e) {
+        if (!e.owner.expired()) {
+            return false;
         }
-    }
+        SDL_DestroyTexture(e.texture);
+        return true;
+    });
+    _entries.erase(dead, _entries.end());
 }
 
 void TextureCache::Clear() {
-    for (auto& [sprite, entry] : _entries) {
+    for (const Entry& entry : _entries) {
         SDL_DestroyTexture(entry.texture);
     }
     _entries.clear();

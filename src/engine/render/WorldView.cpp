@@ -55,7 +55,7 @@ bool WorldView::Sees(Vector2 centre, float radius) const {
 
 void WorldView::DrawSprite(const Sprite& sprite, const PixelRect* source, Vector2 centre,
                            Vector2 size, float angle, bool flipX, bool flipY, Color tint) {
-    if (tint.a <= 0.0f || !Sees(centre, 0.5f * std::hypot(size.x, size.y))) {
+    if (ToByte(tint.a) == 0 || !Sees(centre, 0.5f * std::hypot(size.x, size.y))) {
         return;
     }
     bool turned = std::fabs(std::remainder(angle, 360.0f)) >= 1e-3f;
@@ -68,17 +68,21 @@ void WorldView::DrawSprite(const Sprite& sprite, const PixelRect* source, Vector
         FillRect(centre, size, Color{channel(24), channel(16), channel(8), channel(0)} * tint);
         return;
     }
-    SDL_Texture* texture = _textures.Get(sprite);
+    bool opaque = false;
+    SDL_Texture* texture = _textures.Get(sprite, &opaque);
     if (texture == nullptr) {
         return;
     }
-    SDL_Rect src{};
+    SDL_Rect src{0, 0, sprite->width, sprite->height};
     if (source != nullptr) {
         src = {source->x, source->y, source->width, source->height};
     }
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    Uint8 alpha = ToByte(tint.a);
     SDL_SetTextureColorMod(texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
-    SDL_SetTextureAlphaMod(texture, ToByte(tint.a));
+    SDL_SetTextureAlphaMod(texture, alpha);
+    // A turned quad leaves corners of its box uncovered, which only blending keeps clear.
+    TextureCache::SetBlend(texture, opaque && !turned, alpha);
     Vector2 c = ToScreen(centre);
     float w = size.x * _pixelsPerUnit;
     float h = size.y * _pixelsPerUnit;
@@ -88,12 +92,11 @@ void WorldView::DrawSprite(const Sprite& sprite, const PixelRect* source, Vector
         if (dst.w <= 0 || dst.h <= 0) {
             return;
         }
-        SDL_RenderCopyEx(_renderer, texture, source != nullptr ? &src : nullptr, &dst, 0.0, nullptr,
-                         static_cast<SDL_RendererFlip>(flip));
+        TextureCache::Copy(_renderer, texture, src, dst, flip);
         ++_counts.sprites;
     } else {
         SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
-        SDL_RenderCopyExF(_renderer, texture, source != nullptr ? &src : nullptr, &dst,
+        SDL_RenderCopyExF(_renderer, texture, &src, &dst,
                           -static_cast<double>(angle), nullptr,
                           static_cast<SDL_RendererFlip>(flip));
         ++_counts.sprites;
@@ -101,16 +104,17 @@ void WorldView::DrawSprite(const Sprite& sprite, const PixelRect* source, Vector
 }
 
 void WorldView::FillRect(Vector2 centre, Vector2 size, Color color) {
-    if (color.a <= 0.0f || !Sees(centre, 0.5f * std::hypot(size.x, size.y))) {
+    Uint8 alpha = ToByte(color.a);
+    if (alpha == 0 || !Sees(centre, 0.5f * std::hypot(size.x, size.y))) {
         return;
     }
     // At least one pixel: a far spark stays visible.
     SDL_Rect dst = Snap(ToScreen(centre), size.x * _pixelsPerUnit, size.y * _pixelsPerUnit);
     dst.w = std::max(dst.w, 1);
     dst.h = std::max(dst.h, 1);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(_renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b),
-                           ToByte(color.a));
+    // Opaque fills are plain stores: many times cheaper than blending on the software target.
+    SDL_SetRenderDrawBlendMode(_renderer, alpha == 0xFF ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(_renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), alpha);
     SDL_RenderFillRect(_renderer, &dst);
     ++_counts.fills;
 }
