@@ -27,9 +27,9 @@ struct CommandLine {
     int64_t atFrame = -1;   // counted from 1; -1 when no screenshot is asked for
     int windowWidth = 540;
     int windowHeight = 960;
-    ClickScript clicks;      // --click PATH@FRAME, any number
-    bool bot = false;        // the autoplay bot plays
-    std::optional<int> runs; // stop once this many runs have ended (at least 1)
+    ClickScript clicks;          // --click PATH@FRAME, any number
+    bool bot = false;            // the autoplay bot plays
+    std::optional<int> runs;     // stop once this many runs have ended (at least 1)
     bool drawEveryFrame = false; // headless: draw every frame, so drawing can be measured
     // "software" or "accelerated"; unset: accelerated in a window (software when there is none
     // or it fails), software headless.

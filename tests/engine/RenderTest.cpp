@@ -286,3 +286,42 @@ TEST_F(RenderTest, TextureCacheMakesOneTexturePerSpriteWhileItLives) {
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
 }
+
+TEST_F(RenderTest, RefilledSpriteKeepsItsTextureUntilItOutgrowsIt) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        engine::TextureCache cache(renderer);
+        auto data = std::make_shared<engine::SpriteData>();
+        auto fill = [&](int w, int h, uint32_t rgba) {
+            data->width = w;
+            data->height = h;
+            data->pixels.assign(static_cast<size_t>(w * h), rgba);
+            ++data->revision;
+        };
+        fill(2, 2, 0xFF0000FF);
+        bool opaque = false;
+        SDL_Texture* first = cache.Get(data, &opaque);
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(opaque);
+        const uint64_t made = cache.madeCount();
+        // Smaller or equal: the same texture, its pixels and opacity updated.
+        fill(1, 2, 0x00FF0080);
+        EXPECT_EQ(cache.Get(data, &opaque), first);
+        EXPECT_FALSE(opaque);
+        EXPECT_EQ(cache.madeCount(), made);
+        // Larger: one new texture with room to spare, which the next growth still fits.
+        fill(5, 2, 0x0000FFFF);
+        EXPECT_NE(cache.Get(data), nullptr);
+        EXPECT_EQ(cache.madeCount(), made + 1);
+        fill(9, 3, 0x0000FFFF);
+        EXPECT_NE(cache.Get(data), nullptr);
+        EXPECT_EQ(cache.madeCount(), made + 1);
+        // Pixels let go after the upload: the current texture is still handed out.
+        data->pixels.clear();
+        EXPECT_NE(cache.Get(data), nullptr);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}

@@ -168,8 +168,8 @@ bool Renderer::EnsureWorldTarget(int width, int height) {
     if (_worldTarget != nullptr) {
         SDL_DestroyTexture(_worldTarget);
     }
-    _worldTarget = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA8888,
-                                     SDL_TEXTUREACCESS_TARGET, width, height);
+    _worldTarget = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
+                                     width, height);
     _worldTargetWidth = width;
     _worldTargetHeight = height;
     if (_worldTarget == nullptr) {

@@ -61,8 +61,8 @@ private:
     SDL_Renderer* _renderer;
     TextureCache _textures;
     DrawCounts _counts;
-    std::vector<Canvas*> _canvases;     // reused every frame
-    std::vector<WorldRenderer*> _world; // reused every frame
+    std::vector<Canvas*> _canvases;      // reused every frame
+    std::vector<WorldRenderer*> _world;  // reused every frame
     SDL_Texture* _worldTarget = nullptr; // may be larger than a frame uses
     int _worldTargetWidth = 0;
     int _worldTargetHeight = 0;

@@ -39,8 +39,8 @@ TextureCache::~TextureCache() {
 }
 
 void TextureCache::SetBlend(SDL_Texture* texture, bool opaque, uint8_t alpha) {
-    SDL_SetTextureBlendMode(texture, opaque && alpha == 0xFF ? SDL_BLENDMODE_NONE
-                                                             : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(texture,
+                            opaque && alpha == 0xFF ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 void TextureCache::Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src,
@@ -80,8 +80,9 @@ SDL_Texture* TextureCache::Get(const Sprite& sprite, bool* opaque) {
         entry.key = sprite.get();
         entry.owner = sprite;
         Make(*sprite, sprite->width, sprite->height, entry);
-        it = _entries.insert(std::lower_bound(_entries.begin(), _entries.end(), sprite.get(), byKey),
-                             std::move(entry));
+        it =
+            _entries.insert(std::lower_bound(_entries.begin(), _entries.end(), sprite.get(), byKey),
+                            std::move(entry));
     } else if (it->texture != nullptr && it->revision != sprite->revision) {
         if (!hasPixels) {
             return nullptr;
@@ -104,8 +105,8 @@ bool TextureCache::Make(const SpriteData& sprite, int width, int height, Entry& 
         SDL_DestroyTexture(entry.texture);
     }
     // SpriteData holds 0xRRGGBBAA words, which is RGBA8888 as a packed format.
-    entry.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA8888,
-                                      SDL_TEXTUREACCESS_STATIC, width, height);
+    entry.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC,
+                                      width, height);
     entry.width = width;
     entry.height = height;
     if (entry.texture == nullptr) {

@@ -60,7 +60,7 @@ private:
     void DropExpired();
 
     SDL_Renderer* _renderer;
-    std::vector<Entry> _entries; // sorted by key
+    std::vector<Entry> _entries;        // sorted by key
     std::vector<uint32_t> _clearPixels; // transparent edge written past a shrunk sprite
     uint64_t _made = 0;
 };

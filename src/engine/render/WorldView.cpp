@@ -96,8 +96,7 @@ void WorldView::DrawSprite(const Sprite& sprite, const PixelRect* source, Vector
         ++_counts.sprites;
     } else {
         SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
-        SDL_RenderCopyExF(_renderer, texture, &src, &dst,
-                          -static_cast<double>(angle), nullptr,
+        SDL_RenderCopyExF(_renderer, texture, &src, &dst, -static_cast<double>(angle), nullptr,
                           static_cast<SDL_RendererFlip>(flip));
         ++_counts.sprites;
     }

@@ -32,8 +32,8 @@ struct DrawCounts {
 class WorldView {
 public:
     // counts gains this view's draw calls.
-    WorldView(SDL_Renderer* renderer, TextureCache& textures, const Camera& camera,
-              ScreenRect area, DrawCounts& counts);
+    WorldView(SDL_Renderer* renderer, TextureCache& textures, const Camera& camera, ScreenRect area,
+              DrawCounts& counts);
 
     // Screen pixels (from the top-left of the screen, y down) of a world point.
     Vector2 ToScreen(Vector2 world) const;
