@@ -2,6 +2,7 @@
 // Hook order and guarantees are documented once, in engine/core/Loop.h.
 #pragma once
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/Object.h"
 #include "engine/task/Task.h"
 
@@ -17,6 +18,10 @@ class Collider2D;
 struct Collision2D;
 
 class Component : public Object {
+    friend constexpr Component* DeepshotReflected(Component*, detail::ComponentTypeTag<Component>) {
+        return nullptr;
+    }
+
 public:
     Component() = default;
     // Copies the tuning fields of a template; identity and lifecycle state start fresh.
@@ -36,6 +41,15 @@ public:
     const std::string& typeName() const { return _typeName; }
 
     template <class T> T* GetComponent() const { return On<T>(_gameObject); }
+
+    // The reflected type of this object (the nearest one for a class without DEEPSHOT_REFLECT).
+    virtual const ComponentType& componentType() const { return componentTypeOf<Component>; }
+    // This component as a T, or nullptr; T must declare DEEPSHOT_REFLECT. No RTTI.
+    template <class T> bool Is() const { return type().Is(componentTypeOf<std::remove_cv_t<T>>); }
+    template <class T> T* As() { return Is<T>() ? static_cast<T*>(this) : nullptr; }
+    template <class T> const T* As() const {
+        return Is<T>() ? static_cast<const T*>(this) : nullptr;
+    }
 
     // Starts a resumable routine owned by this component; it stops with it.
     TaskHandle StartTask(Task task);
@@ -60,11 +74,14 @@ private:
     template <class T, class G> static T* On(G* object) {
         return object->template GetComponent<T>();
     }
+    // Cached once attached; a component not yet attached asks its class.
+    const ComponentType& type() const { return _type != nullptr ? *_type : componentType(); }
 
     friend class GameObject;
     friend class ObjectStore;
 
     GameObject* _gameObject = nullptr;
+    const ComponentType* _type = nullptr;
     std::string _typeName;
     bool _enabled = true;
     bool _awoken = false;
@@ -75,7 +92,17 @@ private:
 
 } // namespace engine
 
-// Lets the registry name private fields of T (see engine/scene/ComponentRegistry.h).
-#define DEEPSHOT_REFLECT(T) friend struct ::engine::ComponentRegistration<T>
+// Gives T its component type id (so GetComponent<T> and As<T> work without RTTI) and lets the
+// registry name private fields of T (see engine/scene/ComponentRegistry.h). Every class that is
+// looked up or registered declares it; the others take their nearest reflected base's id. The
+// override it adds keeps the access of where it stands: call componentType() on a Component.
+#define DEEPSHOT_REFLECT(T)                                                                        \
+    friend constexpr T* DeepshotReflected(T*, ::engine::detail::ComponentTypeTag<T>) {             \
+        return nullptr;                                                                            \
+    }                                                                                              \
+    const ::engine::ComponentType& componentType() const override {                                \
+        return ::engine::componentTypeOf<T>;                                                       \
+    }                                                                                              \
+    friend struct ::engine::ComponentRegistration<T>
 
 #include "engine/core/GameObject.h"

@@ -6,6 +6,11 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
 
 namespace engine {
 
@@ -18,7 +23,7 @@ GameObject::~GameObject() = default;
 namespace {
 
 GameObject* CloneTree(const GameObject* original, Transform* parent, ObjectMap& map) {
-    bool rect = dynamic_cast<const RectTransform*>(original->transform()) != nullptr;
+    bool rect = original->rectTransform() != nullptr;
     GameObject* copy = GameObject::Create(original->name(), rect);
     map[original] = copy;
     copy->set_tag(original->tag());
@@ -28,8 +33,7 @@ GameObject* CloneTree(const GameObject* original, Transform* parent, ObjectMap& 
         copy->transform()->SetParent(parent, false);
     }
     if (rect) {
-        static_cast<RectTransform*>(copy->transform())
-            ->CopyLayout(*static_cast<const RectTransform*>(original->transform()));
+        copy->rectTransform()->CopyLayout(*original->rectTransform());
     } else {
         copy->transform()->set_localPosition(original->transform()->localPosition());
     }
@@ -92,15 +96,6 @@ GameObject* GameObject::parentObject() const {
     return p == nullptr ? nullptr : p->gameObject();
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = _transform; t != nullptr; t = t->parent()) {
-        if (!t->gameObject()->_activeSelf) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool GameObject::persistent() const {
     return _transform->root()->gameObject()->_persistent;
 }
@@ -109,26 +104,68 @@ void GameObject::SetActive(bool value) {
     if (value == _activeSelf) {
         return;
     }
-    bool wasActive = activeInHierarchy();
+    bool wasActive = _activeInHierarchy;
     _activeSelf = value;
     _transform->NotifyLayoutChanged(Transform::LayoutChange::Rect);
     PropagateActive(wasActive);
 }
 
 void GameObject::PropagateActive(bool wasActive) {
-    bool now = activeInHierarchy();
-    if (now != wasActive) {
-        ObjectStore::ActivateChanged(this, now);
+    RefreshActiveInHierarchy();
+    if (_activeInHierarchy != wasActive) {
+        ObjectStore::ActivateChanged(this, _activeInHierarchy);
+    }
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+    GameObject* parent = parentObject();
+    bool now = _activeSelf && (parent == nullptr || parent->_activeInHierarchy);
+    if (now == _activeInHierarchy) {
+        return; // the children's values follow from this one's, so they hold too
+    }
+    _activeInHierarchy = now;
+    for (Transform* child : _transform->children()) {
+        child->gameObject()->RefreshActiveInHierarchy();
+    }
+}
+
+namespace {
+
+template <class T> void Cache(T*& slot, Component* c) {
+    if (slot == nullptr) {
+        slot = c->As<T>();
+    }
+}
+
+} // namespace
+
+void GameObject::RefreshCachedComponents() {
+    _canvas = nullptr;
+    _rectMask2D = nullptr;
+    _graphic = nullptr;
+    _layoutGroup = nullptr;
+    _contentSizeFitter = nullptr;
+    for (const auto& c : _components) {
+        if (c->_destroyQueued) {
+            continue;
+        }
+        Cache(_canvas, c.get());
+        Cache(_rectMask2D, c.get());
+        Cache(_graphic, c.get());
+        Cache(_layoutGroup, c.get());
+        Cache(_contentSizeFitter, c.get());
     }
 }
 
 Component* GameObject::Attach(std::unique_ptr<Component> component, const std::string& typeName) {
     Component* raw = component.get();
     raw->_gameObject = this;
+    raw->_type = &raw->componentType();
     if (!typeName.empty()) {
         raw->_typeName = typeName;
     }
     _components.push_back(std::move(component));
+    RefreshCachedComponents();
     ObjectStore::Register(raw);
     return raw;
 }

@@ -13,6 +13,12 @@ namespace engine {
 
 class Component;
 class Transform;
+class RectTransform;
+class Canvas;
+class RectMask2D;
+class Graphic;
+class LayoutGroup;
+class ContentSizeFitter;
 
 class GameObject : public Object {
 public:
@@ -32,9 +38,12 @@ public:
     void set_layer(int l) { _layer = l; }
 
     Transform* transform() const { return _transform; }
+    // The transform as a RectTransform; nullptr for a plain one.
+    RectTransform* rectTransform() const { return _rectTransform; }
 
     bool activeSelf() const { return _activeSelf; }
-    bool activeInHierarchy() const;
+    // Kept by SetActive and SetParent for the whole subtree; no walk up the parents.
+    bool activeInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool value);
 
     // True once Destroy has been asked for; the object lives until the end of the frame.
@@ -51,10 +60,12 @@ public:
     // Adds a component made elsewhere (the registry); typeName names its registered type.
     Component* Attach(std::unique_ptr<Component> component, const std::string& typeName);
 
+    // First component that is a T and not queued for destruction; T declares DEEPSHOT_REFLECT.
     template <class T> T* GetComponent() const {
+        const ComponentType& type = componentTypeOf<T>;
         for (const auto& c : _components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->_destroyQueued) {
-                return t;
+            if (!c->_destroyQueued && c->_type->Is(type)) {
+                return static_cast<T*>(c.get());
             }
         }
         return nullptr;
@@ -63,6 +74,14 @@ public:
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
+
+    // What the UI and the renderer look up every frame, kept equal to GetComponent<T>() as
+    // components are added and queued for destruction; nullptr when there is none.
+    Canvas* canvas() const { return _canvas; }
+    RectMask2D* rectMask2D() const { return _rectMask2D; }
+    Graphic* graphic() const { return _graphic; }
+    LayoutGroup* layoutGroup() const { return _layoutGroup; }
+    ContentSizeFitter* contentSizeFitter() const { return _contentSizeFitter; }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
     // Hierarchy walks for the templates above, without needing Transform's definition.
@@ -77,16 +96,27 @@ private:
     friend void DontDestroyOnLoad(GameObject* object);
 
     GameObject() = default;
+    // Brings activeInHierarchy of this subtree in line with the flags, then runs the hooks of a
+    // change from wasActive.
     void PropagateActive(bool wasActive);
+    void RefreshActiveInHierarchy();
+    void RefreshCachedComponents();
 
     std::string _name;
     std::string _tag = "Untagged";
     int _layer = 0;
     bool _activeSelf = true;
+    bool _activeInHierarchy = true;
     bool _destroyQueued = false;
     bool _persistent = false;
     Transform* _transform = nullptr;
+    RectTransform* _rectTransform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
+    Canvas* _canvas = nullptr;
+    RectMask2D* _rectMask2D = nullptr;
+    Graphic* _graphic = nullptr;
+    LayoutGroup* _layoutGroup = nullptr;
+    ContentSizeFitter* _contentSizeFitter = nullptr;
 };
 
 // Queues a GameObject (with its children) or a component for destruction at the end of the frame.
@@ -119,9 +149,10 @@ void engine::GameObject::GetComponentsInChildren(std::vector<T*>& out, bool incl
     if (!includeInactive && !activeInHierarchy()) {
         return;
     }
+    const ComponentType& type = componentTypeOf<T>;
     for (const auto& c : _components) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->_destroyQueued) {
-            out.push_back(t);
+        if (!c->_destroyQueued && c->_type->Is(type)) {
+            out.push_back(static_cast<T*>(c.get()));
         }
     }
     for (size_t i = 0; i < childCount(); ++i) {

@@ -9,7 +9,6 @@
 #include "engine/task/TaskScheduler.h"
 
 #include <algorithm>
-#include <cassert>
 #include <exception>
 #include <limits>
 
@@ -77,6 +76,11 @@ bool ActiveBelow(const GameObject* o, const GameObject* top) {
     return true;
 }
 
+// A call that would break the store's invariants is refused, in every build, and said so.
+void Refuse(const char* what, const char* where) {
+    Application::ReportLog(what, where, LogType::Error);
+}
+
 void Unlist(Component* c) {
     auto& s = S();
     std::replace(s.live.begin(), s.live.end(), c, static_cast<Component*>(nullptr));
@@ -94,7 +98,9 @@ GameObject* ObjectStore::Create(const std::string& name, bool rect) {
     std::unique_ptr<Transform> transform =
         rect ? std::make_unique<RectTransform>() : std::make_unique<Transform>();
     raw->_transform = transform.get();
+    raw->_rectTransform = rect ? static_cast<RectTransform*>(transform.get()) : nullptr;
     transform->_gameObject = raw;
+    transform->_type = &transform->componentType();
     transform->_typeName = rect ? "RectTransform" : "Transform";
     transform->_awoken = true;
     transform->_started = true;
@@ -144,12 +150,16 @@ void ObjectStore::Register(Component* component) {
     }
 }
 
-void ObjectStore::Guard(Component& c, const char* hook, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Application::ReportLog(e.what(), c.typeName() + "." + hook + " ()", LogType::Exception);
-    }
+void ObjectStore::ReportHookException(Component& c, const char* hook, const std::exception& e) {
+    Application::ReportLog(e.what(), c.typeName() + "." + hook + " ()", LogType::Exception);
+}
+
+const std::vector<Component*>& ObjectStore::Live() {
+    return S().live;
+}
+
+int& ObjectStore::WalkDepth() {
+    return S().walkDepth;
 }
 
 void ObjectStore::Wake(Component* c) {
@@ -170,7 +180,10 @@ void ObjectStore::BeginBatch() {
 
 void ObjectStore::EndBatch() {
     auto& s = S();
-    assert(s.batchDepth > 0);
+    if (s.batchDepth == 0) {
+        Refuse("EndBatch without BeginBatch", "ObjectStore.EndBatch ()");
+        return;
+    }
     if (--s.batchDepth > 0) {
         return;
     }
@@ -232,22 +245,6 @@ void ObjectStore::RunPendingStarts() {
     std::erase_if(s.pendingStart, [](Component* c) { return c == nullptr || c->_started; });
 }
 
-void ObjectStore::ForEachActive(const std::function<void(Component&)>& fn, const char* hook) {
-    auto& s = S();
-    ++s.walkDepth;
-    // New components are appended; they are not visited until they have started.
-    size_t count = s.live.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = s.live[i];
-        if (c == nullptr || !c->_started || c->_destroyQueued || c->_gameObject->_destroyQueued ||
-            !c->isActiveAndEnabled()) {
-            continue;
-        }
-        Guard(*c, hook, [&fn, c] { fn(*c); });
-    }
-    --s.walkDepth;
-}
-
 bool ObjectStore::InWalk() {
     return S().walkDepth > 0;
 }
@@ -274,12 +271,16 @@ void ObjectStore::QueueDestroy(GameObject* object) {
 }
 
 void ObjectStore::QueueDestroy(Component* component) {
-    assert(component != component->_gameObject->_transform && "a Transform cannot be destroyed");
-    if (component->_destroyQueued || component == component->_gameObject->_transform) {
+    if (component == component->_gameObject->_transform) {
+        Refuse("a Transform cannot be destroyed", "Destroy ()");
+        return;
+    }
+    if (component->_destroyQueued) {
         return;
     }
     component->_destroyQueued = true;
     component->transform()->NotifyLayoutChanged(Transform::LayoutChange::Rect);
+    component->_gameObject->RefreshCachedComponents();
     S().destroyComponents.push_back(component);
 }
 
@@ -330,7 +331,11 @@ void ObjectStore::DestroyImmediate(GameObject* object) {
 
 void ObjectStore::FlushDestroyed() {
     auto& s = S();
-    assert(s.walkDepth == 0 && "destroy flush during a walk");
+    if (s.walkDepth > 0) {
+        // The walk may be inside a hook of what would go; the frame's own flush comes later.
+        Refuse("destroy flush during a walk", "ObjectStore.FlushDestroyed ()");
+        return;
+    }
     while (!s.destroyObjects.empty() || !s.destroyComponents.empty()) {
         std::vector<Component*> components;
         components.swap(s.destroyComponents);

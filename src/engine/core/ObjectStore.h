@@ -2,7 +2,7 @@
 // Destroy only queues; the queue is flushed once, at the end of the frame (Loop.h).
 #pragma once
 
-#include <functional>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,10 +30,11 @@ public:
     static void EndBatch();
 
     static void RunPendingStarts();
-    // Calls fn for every component that is active and enabled, in creation order.
-    static void ForEachActive(const std::function<void(Component&)>& fn, const char* hook);
+    // Calls fn(Component&) for every started component that is active and enabled, in creation
+    // order. Components created during the walk wait for the next one.
+    template <class F> static void ForEachActive(F&& fn, const char* hook);
     // Runs one hook and turns an escaping exception into a log-message event.
-    static void Guard(Component& c, const char* hook, const std::function<void()>& fn);
+    template <class F> static void Guard(Component& c, const char* hook, F&& fn);
 
     static void QueueDestroy(GameObject* object);
     static void QueueDestroy(Component* component);
@@ -54,12 +55,46 @@ private:
     static void Register(Component* component);
     static void Wake(Component* component);
     static void ActivateChanged(GameObject* object, bool nowActive);
+    static void ReportHookException(Component& c, const char* hook, const std::exception& e);
+    // The components in creation order, nullptr where destroyed until the flush compacts it.
+    static const std::vector<Component*>& Live();
+    static int& WalkDepth();
+    static bool RunsHooks(const Component& c);
 };
 
 } // namespace engine
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+
+template <class F> void engine::ObjectStore::Guard(Component& c, const char* hook, F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        ReportHookException(c, hook, e);
+    }
+}
+
+inline bool engine::ObjectStore::RunsHooks(const Component& c) {
+    return c._started && c._enabled && !c._destroyQueued && !c._gameObject->_destroyQueued &&
+           c._gameObject->_activeInHierarchy;
+}
+
+template <class F> void engine::ObjectStore::ForEachActive(F&& fn, const char* hook) {
+    struct Walk {
+        Walk() { ++WalkDepth(); }
+        ~Walk() { --WalkDepth(); }
+    } walk;
+    // Indexes, not iterators: a hook may add components (appended, so not visited yet).
+    const std::vector<Component*>& live = Live();
+    const size_t count = live.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = live[i];
+        if (c != nullptr && RunsHooks(*c)) {
+            Guard(*c, hook, [&fn, c] { fn(*c); });
+        }
+    }
+}
 
 template <class T> T* engine::ObjectStore::FindObjectOfType() {
     for (Transform* root : Roots()) {

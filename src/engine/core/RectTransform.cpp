@@ -1,7 +1,17 @@
 // Anchor arithmetic of RectTransform.
 #include "engine/core/RectTransform.h"
 
+#include "engine/core/GameObject.h"
+
 namespace engine {
+
+namespace {
+
+const RectTransform* ParentRect(const Transform* parent) {
+    return parent == nullptr ? nullptr : parent->gameObject()->rectTransform();
+}
+
+} // namespace
 
 void RectTransform::CopyLayout(const RectTransform& other) {
     _anchorMin = other._anchorMin;
@@ -15,7 +25,7 @@ void RectTransform::CopyLayout(const RectTransform& other) {
 }
 
 Vector2 RectTransform::parentSize() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) {
+    if (auto* p = ParentRect(parent())) {
         return p->size();
     }
     return _rootSize;
@@ -35,7 +45,7 @@ Rect RectTransform::rect() const {
 // The point of the parent rect (relative to the parent's pivot) that the anchored position is
 // measured from: the anchors' box, interpolated at this rect's pivot.
 Vector2 RectTransform::AnchorReference() const {
-    auto* p = dynamic_cast<const RectTransform*>(parent());
+    auto* p = ParentRect(parent());
     if (p == nullptr) {
         return {};
     }

@@ -15,6 +15,8 @@ struct Rect {
 };
 
 class RectTransform : public Transform {
+    DEEPSHOT_REFLECT(RectTransform);
+
 public:
     RectTransform() = default;
     RectTransform(const RectTransform& other) = default;

@@ -4,9 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectStore.h"
 #include "engine/math/Mathf.h"
+#include "engine/platform/Application.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -81,8 +81,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         return;
     }
     for (Transform* t = parent; t != nullptr; t = t->_parent) {
-        assert(t != this && "SetParent would make a cycle");
         if (t == this) {
+            Application::ReportLog("SetParent would make a cycle", gameObject()->name(),
+                                   LogType::Error);
             return;
         }
     }

@@ -11,6 +11,8 @@
 namespace engine {
 
 class Transform : public Component {
+    DEEPSHOT_REFLECT(Transform);
+
 public:
     Transform() = default;
     Transform(const Transform& other);

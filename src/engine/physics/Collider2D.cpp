@@ -11,7 +11,6 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 namespace engine {
@@ -191,6 +190,11 @@ void Collider2D::OnEnable() {
 void Collider2D::OnDisable() {
     if (_registered) {
         RemoveFromWorld();
+        if (InWorld()) {
+            // Refused inside a step: stay listed, so the next sync (or the end) takes it out.
+            _shapeDirty = true;
+            return;
+        }
         Physics2D::Remove(this);
         _registered = false;
     }
@@ -249,7 +253,6 @@ void Collider2D::Sync() {
 }
 
 void Collider2D::Rebuild() {
-    assert(!Physics2D::isLocked() && "collider changed inside a physics callback");
     _shapeDirty = false;
     if (!_registered || !isActiveAndEnabled()) {
         RemoveFromWorld();
@@ -374,7 +377,9 @@ void Collider2D::Rebuild() {
 
 void Collider2D::RemoveFromWorld() {
     if (InWorld()) {
-        assert(!Physics2D::isLocked() && "collider removed inside a physics callback");
+        if (Physics2D::RefuseWhileLocked("collider removed inside a physics callback")) {
+            return;
+        }
         if (_ownBody != nullptr) {
             Physics2D::World().DestroyBody(_ownBody);
         } else {

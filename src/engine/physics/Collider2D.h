@@ -18,6 +18,8 @@ namespace engine {
 class Rigidbody2D;
 
 class Collider2D : public Component {
+    DEEPSHOT_REFLECT(Collider2D);
+
 public:
     Collider2D();
     Collider2D(const Collider2D& other);

@@ -8,12 +8,12 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Application.h"
 
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <memory>
 
 namespace engine {
@@ -86,6 +86,7 @@ struct State {
     std::vector<OverlapPair> overlaps;
     std::vector<OverlapPair> overlapsBefore;
     uint32_t generation = 1;
+    bool locked = false; // inside b2World::Step
 
     State() {
         masks.fill(~0u);
@@ -220,7 +221,8 @@ void Physics2D::set_gravity(Vector2 g) {
 }
 
 void Physics2D::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
-    if (layer1 < 0 || layer1 >= LayerCount || layer2 < 0 || layer2 >= LayerCount) {
+    if (layer1 < 0 || layer1 >= LayerCount || layer2 < 0 || layer2 >= LayerCount ||
+        RefuseWhileLocked("collision matrix changed inside a physics callback")) {
         return;
     }
     auto& s = S();
@@ -234,7 +236,6 @@ void Physics2D::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     if (!HasWorld()) {
         return;
     }
-    assert(!isLocked() && "collision matrix changed inside a physics callback");
     for (Collider2D* c : s.colliders) {
         if (c->InWorld()) {
             for (b2Fixture* f : c->_fixtures) {
@@ -334,7 +335,9 @@ void Physics2D::SyncTransforms() {
     if (!HasWorld() && s.colliders.empty() && s.bodies.empty()) {
         return;
     }
-    assert(!isLocked() && "transforms synced inside a physics callback");
+    if (RefuseWhileLocked("transforms synced inside a physics callback")) {
+        return;
+    }
     for (size_t i = 0; i < s.bodies.size(); ++i) {
         s.bodies[i]->PushTransform(false);
     }
@@ -344,7 +347,19 @@ void Physics2D::SyncTransforms() {
 }
 
 bool Physics2D::isLocked() {
-    return HasWorld() && S().world->IsLocked();
+    return S().locked;
+}
+
+bool Physics2D::RefuseWhileLocked(const char* what) {
+    if (!S().locked) {
+        return false;
+    }
+    Application::ReportLog(what, "Physics2D (world locked)", LogType::Error);
+    return true;
+}
+
+void Physics2D::SetLocked(bool locked) {
+    S().locked = locked;
 }
 
 PhysicsCounts Physics2D::Counts() {
@@ -382,7 +397,9 @@ void Physics2D::Simulate(float step) {
     for (size_t i = 0; i < s.bodies.size(); ++i) {
         s.bodies[i]->BeginMove(step);
     }
+    SetLocked(true);
     s.world->Step(step, VelocityIterations, PositionIterations);
+    SetLocked(false);
     for (size_t i = 0; i < s.bodies.size(); ++i) {
         s.bodies[i]->EndMove();
         s.bodies[i]->PullTransform();

@@ -69,7 +69,8 @@ public:
     // Pushes transforms moved by game code (and changed shapes and layers) to the world. The
     // step and the queries call it; call it only to look at bodies between steps.
     static void SyncTransforms();
-    // True while Box2D is inside a step; game code never runs then (events are queued).
+    // True while Box2D is inside a step; game code never runs then (events are queued). Calls
+    // that would change the world then are refused and logged, in every build, as Box2D does.
     static bool isLocked();
     // Walks the world's bodies; allocates nothing.
     static PhysicsCounts Counts();
@@ -83,6 +84,11 @@ private:
     friend class Collider2D;
     friend class Rigidbody2D;
     friend class ContactListener2D;
+    friend struct Physics2DTestAccess; // tests hold the lock as a step does
+
+    // Logs the refused call and returns true while the world is locked.
+    static bool RefuseWhileLocked(const char* what);
+    static void SetLocked(bool locked);
 
     static b2World& World();
     static bool HasWorld();

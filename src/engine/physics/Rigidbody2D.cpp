@@ -11,7 +11,6 @@
 
 #include <box2d/box2d.h>
 
-#include <cassert>
 #include <vector>
 
 namespace engine {
@@ -55,12 +54,12 @@ bool Rigidbody2D::HasBody() const {
 }
 
 void Rigidbody2D::set_bodyType(RigidbodyType2D type) {
-    if (type == _bodyType) {
+    if (type == _bodyType || (HasBody() && Physics2D::RefuseWhileLocked(
+                                               "body type changed inside a physics callback"))) {
         return;
     }
     _bodyType = type;
     if (HasBody()) {
-        assert(!Physics2D::isLocked() && "body type changed inside a physics callback");
         _body->SetType(ToB2(type));
         ApplyMass();
     }
@@ -132,6 +131,10 @@ void Rigidbody2D::set_freezeRotation(bool value) {
 }
 
 void Rigidbody2D::set_simulated(bool value) {
+    if (value != _simulated && HasBody() &&
+        Physics2D::RefuseWhileLocked("body switched inside a physics callback")) {
+        return;
+    }
     _simulated = value;
     UpdateEnabled();
 }
@@ -226,7 +229,9 @@ b2Body* Rigidbody2D::EnsureBody() {
     if (HasBody()) {
         return _body;
     }
-    assert(!Physics2D::isLocked() && "body created inside a physics callback");
+    if (Physics2D::RefuseWhileLocked("body created inside a physics callback")) {
+        return nullptr;
+    }
     Transform* t = transform();
     Vector3 p = t->position();
     float angle = t->eulerAngles().z;
@@ -255,7 +260,9 @@ b2Body* Rigidbody2D::EnsureBody() {
 
 void Rigidbody2D::DestroyBody() {
     if (HasBody()) {
-        assert(!Physics2D::isLocked() && "body destroyed inside a physics callback");
+        if (Physics2D::RefuseWhileLocked("body destroyed inside a physics callback")) {
+            return;
+        }
         for (Collider2D* c : Physics2D::Colliders()) {
             if (c->InWorld() && c->_hostRigidbody == this) {
                 c->ForgetFixtures();
@@ -271,8 +278,8 @@ void Rigidbody2D::UpdateEnabled() {
         return;
     }
     bool on = _simulated && isActiveAndEnabled() && !destroyQueued();
-    if (on != _body->IsEnabled()) {
-        assert(!Physics2D::isLocked() && "body switched inside a physics callback");
+    if (on != _body->IsEnabled() &&
+        !Physics2D::RefuseWhileLocked("body switched inside a physics callback")) {
         _body->SetEnabled(on);
     }
 }

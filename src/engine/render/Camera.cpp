@@ -22,7 +22,7 @@ Camera* FindMain(const Transform& t) {
         return nullptr;
     }
     for (const auto& c : go->components()) {
-        auto* camera = dynamic_cast<Camera*>(c.get());
+        auto* camera = c->As<Camera>();
         if (camera != nullptr && camera->enabled() && !camera->destroyQueued() &&
             go->CompareTag("MainCamera")) {
             return camera;

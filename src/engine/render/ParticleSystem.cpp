@@ -23,8 +23,7 @@ constexpr float MinLoopDuration = 0.01f;
 // fn on every particle effect of this object, then (withChildren) of those below it.
 template <class Fn> void ForEachEffect(GameObject& go, bool withChildren, const Fn& fn) {
     for (const auto& c : go.components()) {
-        if (auto* effect = dynamic_cast<ParticleSystem*>(c.get());
-            effect != nullptr && !effect->destroyQueued()) {
+        if (auto* effect = c->As<ParticleSystem>(); effect != nullptr && !effect->destroyQueued()) {
             fn(*effect);
         }
     }

@@ -199,8 +199,7 @@ void Renderer::DrawTree(const Transform& t) {
         return;
     }
     // A disabled canvas hides what it holds, nested or not.
-    if (const Canvas* canvas = go->GetComponent<Canvas>();
-        canvas != nullptr && !canvas->enabled()) {
+    if (const Canvas* canvas = go->canvas(); canvas != nullptr && !canvas->enabled()) {
         return;
     }
     // A screen parked off the canvas shows nothing.
@@ -209,16 +208,16 @@ void Renderer::DrawTree(const Transform& t) {
     }
     const bool wasClipping = _clipping;
     const ScreenRect outerClip = _clip;
-    const RectMask2D* mask = go->GetComponent<RectMask2D>();
+    const RectMask2D* mask = go->rectMask2D();
     const bool masked = mask != nullptr && mask->enabled();
     if (masked && !PushMask(*mask)) {
         return;
     }
     for (const auto& component : go->components()) {
-        if (const auto* image = dynamic_cast<const Image*>(component.get());
+        if (const auto* image = component->As<Image>();
             image != nullptr && image->enabled() && !image->destroyQueued()) {
             DrawImage(*image);
-        } else if (const auto* text = dynamic_cast<const Text*>(component.get());
+        } else if (const auto* text = component->As<Text>();
                    text != nullptr && text->enabled() && !text->destroyQueued()) {
             if (TextRenderer::Instance().Draw(_renderer, _textures, *text, _height)) {
                 ++_counts.labels;

@@ -171,7 +171,7 @@ GameObject* BuildObject(const nlohmann::json& o, Transform* parent, LoadContext&
     ReadValue(o, "scale", ctx, where, s);
     t->set_localEulerAngles(r);
     t->set_localScale(s);
-    if (auto* rt = dynamic_cast<RectTransform*>(t)) {
+    if (auto* rt = t->gameObject()->rectTransform()) {
         Vector2 a = rt->anchorMin(), b = rt->anchorMax(), p = rt->pivot(), sd = rt->sizeDelta();
         Vector2 ap = rt->anchoredPosition();
         ReadValue(o, "anchorMin", ctx, where, a);

@@ -85,7 +85,7 @@ Canvas::~Canvas() {
 }
 
 RectTransform* Canvas::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return gameObject()->rectTransform();
 }
 
 bool Canvas::isRootCanvas() const {

@@ -9,7 +9,7 @@
 namespace engine {
 
 void ContentSizeFitter::SetLayout(int axis) {
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    auto* rt = gameObject()->rectTransform();
     FitMode mode = axis == 0 ? _horizontalFit : _verticalFit;
     if (rt == nullptr || mode == FitMode::Unconstrained) {
         return;

@@ -85,7 +85,7 @@ void Dropdown::RefreshShownValue() {
 }
 
 void Dropdown::Show() {
-    auto* self = dynamic_cast<RectTransform*>(transform());
+    auto* self = gameObject()->rectTransform();
     RectTransform* canvas = RootCanvasRect(gameObject());
     if (IsExpanded() || _options.empty() || self == nullptr || canvas == nullptr) {
         return;

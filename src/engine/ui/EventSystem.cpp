@@ -111,16 +111,14 @@ GameObject* RaycastTree(const Transform& t, Vector3 world, bool onScreen) {
     if (!go->activeSelf() || go->destroyQueued()) {
         return nullptr;
     }
-    if (const Canvas* canvas = go->GetComponent<Canvas>();
-        canvas != nullptr && !canvas->enabled()) {
+    if (const Canvas* canvas = go->canvas(); canvas != nullptr && !canvas->enabled()) {
         return nullptr;
     }
     if (onScreen && CanvasCulling::OutsideScreen(t, Display::width(), Display::height())) {
         return nullptr;
     }
     // Outside a mask nothing below it can be hit, as nothing below it is seen there.
-    if (const RectMask2D* mask = go->GetComponent<RectMask2D>();
-        mask != nullptr && mask->enabled()) {
+    if (const RectMask2D* mask = go->rectMask2D(); mask != nullptr && mask->enabled()) {
         Vector2 min, max;
         if (mask->WorldBounds(min, max) &&
             (world.x < min.x || world.x > max.x || world.y < min.y || world.y > max.y)) {
@@ -134,7 +132,7 @@ GameObject* RaycastTree(const Transform& t, Vector3 world, bool onScreen) {
         }
     }
     for (const auto& component : go->components()) {
-        const auto* g = dynamic_cast<const Graphic*>(component.get());
+        const auto* g = component->As<Graphic>();
         if (g != nullptr && g->enabled() && !g->destroyQueued() && g->raycastTarget() &&
             g->rectTransform() != nullptr && Contains(*g->rectTransform(), world)) {
             return go;

@@ -7,7 +7,7 @@
 namespace engine {
 
 RectTransform* Graphic::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return gameObject()->rectTransform();
 }
 
 void Image::set_fillAmount(float amount) {

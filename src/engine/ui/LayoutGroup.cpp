@@ -107,7 +107,7 @@ float LayoutGroup::StartOffset(int axis, float requiredWithoutPadding) const {
 }
 
 void LayoutGroup::SetLayout(int axis) {
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    auto* rt = gameObject()->rectTransform();
     if (rt == nullptr) {
         return;
     }

@@ -18,6 +18,8 @@
 namespace engine {
 
 class LayoutGroup : public Component, public ILayoutElement {
+    DEEPSHOT_REFLECT(LayoutGroup);
+
 public:
     const RectOffset& padding() const { return _padding; }
     void set_padding(RectOffset p) {

@@ -54,7 +54,7 @@ RectTransform* LayoutUtility::AsLayoutChild(Transform* child) {
     if (!go->activeSelf() || go->destroyQueued()) {
         return nullptr;
     }
-    return dynamic_cast<RectTransform*>(child);
+    return go->rectTransform();
 }
 
 } // namespace engine

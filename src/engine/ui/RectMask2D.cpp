@@ -8,7 +8,7 @@
 namespace engine {
 
 RectTransform* RectMask2D::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return gameObject()->rectTransform();
 }
 
 bool RectMask2D::WorldBounds(Vector2& min, Vector2& max) const {

@@ -51,7 +51,7 @@ RectTransform* ScrollRect::viewRect() const {
     if (RectTransform* v = _viewport.get()) {
         return v;
     }
-    return dynamic_cast<RectTransform*>(transform());
+    return gameObject()->rectTransform();
 }
 
 void ScrollRect::UpdateBounds(Bounds& view, Bounds& content) const {

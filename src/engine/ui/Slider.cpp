@@ -16,7 +16,7 @@ RectTransform* ContainerOf(const RectTransform* rect, const Component& slider) {
     if (rect == nullptr || rect == slider.transform()) {
         return nullptr;
     }
-    return dynamic_cast<RectTransform*>(rect->parent());
+    return rect->parent() == nullptr ? nullptr : rect->parent()->gameObject()->rectTransform();
 }
 
 float& Axis(Vector2& v, bool horizontal) {

@@ -9,6 +9,8 @@
 class UIAnimator;
 
 class UIScreen : public engine::Component {
+    DEEPSHOT_REFLECT(UIScreen);
+
 public:
     // Fetches the panel animator on the same object; screens overriding it call it first.
     void Awake() override;

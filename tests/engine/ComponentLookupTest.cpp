@@ -1,0 +1,122 @@
+// Component lookups by reflected type id: base classes find derived components, classes without
+// their own declaration count as their nearest reflected base, and the per-frame cached lookups
+// of GameObject stay equal to GetComponent through adds and deferred destroys.
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "fixtures/EngineFixture.h"
+
+#include <vector>
+
+namespace {
+
+using engine::Component;
+using engine::GameObject;
+
+class BaseSpy : public Component {
+    DEEPSHOT_REFLECT(BaseSpy);
+};
+class DerivedSpy : public BaseSpy {
+    DEEPSHOT_REFLECT(DerivedSpy);
+};
+// No declaration of its own: it is looked up as a BaseSpy.
+class QuietSpy : public BaseSpy {};
+class OtherSpy : public Component {
+    DEEPSHOT_REFLECT(OtherSpy);
+};
+
+class ComponentLookupTest : public EngineFixture {};
+
+} // namespace
+
+TEST_F(ComponentLookupTest, LookupsFindComponentsThroughTheirReflectedBases) {
+    GameObject* go = GameObject::Create("spies");
+    auto* quiet = go->AddComponent<QuietSpy>();
+    auto* derived = go->AddComponent<DerivedSpy>();
+    EXPECT_EQ(go->GetComponent<BaseSpy>(), quiet);
+    EXPECT_EQ(go->GetComponent<DerivedSpy>(), derived);
+    EXPECT_EQ(go->GetComponent<OtherSpy>(), nullptr);
+    EXPECT_EQ(go->GetComponent<engine::Transform>(), go->transform());
+    EXPECT_EQ(go->GetComponent<engine::RectTransform>(), nullptr);
+    EXPECT_EQ(go->GetComponent<Component>(), go->transform());
+
+    EXPECT_EQ(derived->As<BaseSpy>(), derived);
+    EXPECT_EQ(quiet->As<DerivedSpy>(), nullptr);
+    EXPECT_TRUE(quiet->Is<BaseSpy>());
+    EXPECT_FALSE(derived->Is<OtherSpy>());
+
+    GameObject* child = GameObject::Create("child", true);
+    child->transform()->SetParent(go->transform());
+    auto* deep = child->AddComponent<DerivedSpy>();
+    EXPECT_EQ(child->GetComponentInParent<OtherSpy>(), nullptr);
+    EXPECT_EQ(child->GetComponentInParent<BaseSpy>(), deep);
+    EXPECT_EQ(go->GetComponentInChildren<engine::RectTransform>(), child->transform());
+    std::vector<BaseSpy*> all;
+    go->GetComponentsInChildren<BaseSpy>(all);
+    EXPECT_EQ(all, (std::vector<BaseSpy*>{quiet, derived, deep}));
+}
+
+TEST_F(ComponentLookupTest, UiClassesAreTheirBasesWithoutRtti) {
+    GameObject* go = GameObject::Create("ui", true);
+    auto* text = go->AddComponent<engine::Text>();
+    auto* image = go->AddComponent<engine::Image>();
+    auto* group = go->AddComponent<engine::HorizontalLayoutGroup>();
+    EXPECT_EQ(go->GetComponent<engine::Graphic>(), text);
+    EXPECT_EQ(go->GetComponent<engine::Image>(), image);
+    EXPECT_EQ(go->GetComponent<engine::LayoutGroup>(), group);
+    EXPECT_EQ(go->GetComponent<engine::VerticalLayoutGroup>(), nullptr);
+    EXPECT_EQ(go->rectTransform(), go->transform());
+    EXPECT_EQ(GameObject::Create("plain")->rectTransform(), nullptr);
+}
+
+TEST_F(ComponentLookupTest, CachedLookupsFollowAddsAndDeferredDestroys) {
+    GameObject* go = GameObject::Create("ui", true);
+    auto expectCaches = [go] {
+        EXPECT_EQ(go->canvas(), go->GetComponent<engine::Canvas>());
+        EXPECT_EQ(go->rectMask2D(), go->GetComponent<engine::RectMask2D>());
+        EXPECT_EQ(go->graphic(), go->GetComponent<engine::Graphic>());
+        EXPECT_EQ(go->layoutGroup(), go->GetComponent<engine::LayoutGroup>());
+        EXPECT_EQ(go->contentSizeFitter(), go->GetComponent<engine::ContentSizeFitter>());
+    };
+    expectCaches();
+    EXPECT_EQ(go->graphic(), nullptr);
+
+    auto* canvas = go->AddComponent<engine::Canvas>();
+    auto* mask = go->AddComponent<engine::RectMask2D>();
+    auto* image = go->AddComponent<engine::Image>();
+    auto* text = go->AddComponent<engine::Text>();
+    auto* group = go->AddComponent<engine::VerticalLayoutGroup>();
+    auto* fitter = go->AddComponent<engine::ContentSizeFitter>();
+    expectCaches();
+    EXPECT_EQ(go->canvas(), canvas);
+    EXPECT_EQ(go->rectMask2D(), mask);
+    EXPECT_EQ(go->graphic(), image);
+    EXPECT_EQ(go->layoutGroup(), group);
+    EXPECT_EQ(go->contentSizeFitter(), fitter);
+
+    // A queued destroy hides the component at once; the next one of its kind takes its place.
+    engine::Destroy(image);
+    engine::Destroy(mask);
+    engine::Destroy(fitter);
+    expectCaches();
+    EXPECT_EQ(go->graphic(), text);
+    EXPECT_EQ(go->rectMask2D(), nullptr);
+    Step();
+    expectCaches();
+    EXPECT_EQ(go->graphic(), text);
+    EXPECT_EQ(go->canvas(), canvas);
+
+    auto* copy = GameObject::Instantiate(go);
+    EXPECT_EQ(copy->graphic(), copy->GetComponent<engine::Text>());
+    EXPECT_NE(copy->graphic(), nullptr);
+    EXPECT_NE(copy->canvas(), canvas);
+    EXPECT_EQ(copy->canvas(), copy->GetComponent<engine::Canvas>());
+}
