@@ -29,6 +29,9 @@
 //   - Destroy only queues; the object lives (and Refs resolve) until step 12, where OnDisable
 //     and OnDestroy run and every Ref to it turns null.
 //   - Objects marked DontDestroyOnLoad survive scene switches; all others are destroyed first.
+//   - A call that would break a walk or the physics world while it steps (flushing destroys from
+//     a hook, destroying a Transform, a parenting cycle, changing bodies inside a step) is
+//     refused and logged as an error, in every build.
 #pragma once
 
 #include <functional>
