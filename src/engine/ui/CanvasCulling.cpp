@@ -36,7 +36,7 @@ bool CanvasCulling::OutsideScreen(const Transform& t, int screenWidth, int scree
     if (t.children().empty()) {
         return false;
     }
-    const auto* rect = dynamic_cast<const RectTransform*>(&t);
+    const RectTransform* rect = t.gameObject()->rectTransform();
     if (rect == nullptr) {
         return false;
     }

@@ -28,7 +28,7 @@ void ContentSizeFitter::OnDisable() {
 }
 
 void ContentSizeFitter::QueueLayout() {
-    if (auto* rt = gameObject() != nullptr ? dynamic_cast<RectTransform*>(transform()) : nullptr) {
+    if (auto* rt = gameObject() != nullptr ? gameObject()->rectTransform() : nullptr) {
         LayoutRebuilder::MarkLayoutForRebuild(*rt);
     }
 }

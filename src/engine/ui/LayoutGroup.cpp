@@ -36,7 +36,7 @@ void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size) {
 } // namespace
 
 void LayoutGroup::QueueLayout() {
-    if (auto* rt = gameObject() != nullptr ? dynamic_cast<RectTransform*>(transform()) : nullptr) {
+    if (auto* rt = gameObject() != nullptr ? gameObject()->rectTransform() : nullptr) {
         LayoutRebuilder::MarkLayoutForRebuild(*rt);
     }
 }
