@@ -11,6 +11,8 @@
 #include <optional>
 
 class TweenAnimator : public engine::Component {
+    DEEPSHOT_REFLECT(TweenAnimator);
+
 public:
     TweenAnimator() = default;
     // A copy takes the settings only: its task and sequence are its own.
