@@ -316,9 +316,9 @@ void SaveGameData::RepairUnusableValues(std::vector<std::string>& repaired) {
 
     // A stored level with a room it cannot build is dropped whole: the next run makes a new one.
     const auto levelTypes = static_cast<int32_t>(engine::EnumCount<Level::LevelType>());
-    const auto roomTypes = static_cast<int32_t>(engine::EnumCount<Room::RoomType>());
-    const bool roomsUsable = allOf(
-        LevelAttributes, [roomTypes](int32_t room) { return room >= -1 && room < roomTypes; });
+    constexpr auto roomTypes = static_cast<int32_t>(engine::EnumCount<Room::RoomType>());
+    const bool roomsUsable =
+        allOf(LevelAttributes, [](int32_t room) { return room >= -1 && room < roomTypes; });
     repair("LevelAttributes", LevelAttributes, start.LevelAttributes, roomsUsable);
     repair("LevelTypeAsInt", LevelTypeAsInt, start.LevelTypeAsInt,
            roomsUsable && LevelTypeAsInt >= -1 && LevelTypeAsInt < levelTypes);
