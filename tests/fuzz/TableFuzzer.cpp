@@ -1,8 +1,6 @@
 // One data table of data/tables read from bytes (DEEPSHOT_FUZZ_TABLE names it: "levels", ...).
 // A table either loads or ends in a DataError; any other exception escapes and is a crash,
 // since the tables' loader lets nothing else through.
-#include "FuzzScratch.h"
-
 #include "engine/platform/Application.h"
 #include "engine/scene/DataError.h"
 #include "game/core/AssetTables.h"
@@ -19,21 +17,21 @@ static_assert(Table == "levels" || Table == "rooms" || Table == "guns" || Table 
                   Table == "audio" || Table == "sprites" || Table == "attributes",
               "DEEPSHOT_FUZZ_TABLE names no table");
 
-void LoadTable(const std::string& path) {
+void ParseTable(const std::string& text, const std::string& file) {
     if constexpr (Table == "levels") {
-        LevelAsset::Load(path);
+        LevelAsset::Parse(text, file);
     } else if constexpr (Table == "rooms") {
-        RoomAsset::Load(path);
+        RoomAsset::Parse(text, file);
     } else if constexpr (Table == "guns") {
-        ShopItemAsset::Load(path);
+        ShopItemAsset::Parse(text, file);
     } else if constexpr (Table == "missions") {
-        MissionAsset::Load(path);
+        MissionAsset::Parse(text, file);
     } else if constexpr (Table == "audio") {
-        AudioAsset::Load(path);
+        AudioAsset::Parse(text, file);
     } else if constexpr (Table == "sprites") {
-        SpriteAsset::Load(path);
+        SpriteAsset::Parse(text, file);
     } else {
-        AttributeAsset::Load(path);
+        AttributeAsset::Parse(text, file);
     }
 }
 
@@ -46,10 +44,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string path =
-        FuzzScratch::Write("tables/" + std::string(Table) + ".json", data, size);
+    static const std::string file = "tables/" + std::string(Table) + ".json";
+    const std::string text(reinterpret_cast<const char*>(data), size);
     try {
-        LoadTable(path);
+        ParseTable(text, file);
     } catch (const engine::DataError&) {
     }
     return 0;
