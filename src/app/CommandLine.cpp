@@ -53,6 +53,9 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     app.add_flag("--draw-every-frame", drawEveryFrame, "headless: draw every frame");
     app.add_option("--renderer", renderer, "software or accelerated drawing")
         ->check(CLI::IsMember({"software", "accelerated"}));
+    app.add_option("--audio-out", audioOut,
+                   "render the sound into this WAV file, in step with the frames, instead of "
+                   "playing it on a device");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -34,6 +34,7 @@ struct CommandLine {
     // "software" or "accelerated"; unset: accelerated in a window (software when there is none
     // or it fails), software headless.
     std::string renderer;
+    std::string audioOut; // WAV file the mix is rendered into instead of a sound device
 
     // Parses argv; on --help or an error prints to the console and returns the exit code to use.
     std::optional<int> Parse(int argc, char** argv);

@@ -3,6 +3,7 @@
 // also owns the run's measurements: frame times, heap allocations per frame and resident memory,
 // all in fixed memory however long the play.
 #include "app/CommandLine.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -240,7 +241,24 @@ int main(int argc, char** argv) {
         renderSeconds +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
+    hooks.audio = [] { engine::AudioSystem::Step(engine::Time::unscaledDeltaTime()); };
     engine::Loop::SetHooks(hooks);
+
+    // Sound: a WAV file when asked for, the default device in a window, none headless. Without a
+    // device the game runs silent.
+    engine::AudioOptions audio;
+    audio.output = !cl.audioOut.empty() ? engine::AudioOptions::Output::File
+                   : cl.headless        ? engine::AudioOptions::Output::None
+                                        : engine::AudioOptions::Output::Device;
+    audio.file = cl.audioOut;
+    audio.fps = cl.headless ? cl.fps : 0.0;
+    if (std::string why; !engine::AudioSystem::Open(audio, &why)) {
+        std::fprintf(stderr, "--audio-out: %s\n", why.c_str());
+        engine::Display::Close();
+        return 1;
+    } else if (!why.empty()) {
+        std::fprintf(stderr, "no sound: %s; the game runs silent\n", why.c_str());
+    }
 
     // The first keys of the report, in this order; subsystems append theirs as they start.
     for (const char* key : {"frames", "scene", "sceneActivatedAt"}) {
@@ -372,6 +390,10 @@ int main(int argc, char** argv) {
     }
     engine::Application::SetPlaying(false);
     engine::Loop::Reset();
+    if (!engine::AudioSystem::Close()) {
+        std::fprintf(stderr, "--audio-out: the WAV file could not be written\n");
+        exitCode = 1;
+    }
     engine::Display::Close();
     return exitCode;
 }

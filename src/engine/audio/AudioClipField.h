@@ -1,8 +1,8 @@
-// Data files name sound clips by name; the sound itself is made from data/audio/ by the audio
-// module, so a clip read here carries its name and no samples yet.
+// Data files name sound clips by name; the sound is synthesised from its definition in
+// data/audio/ when the file is read, so a bad definition stops that load.
 #pragma once
 
-#include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundLibrary.h"
 #include "engine/scene/ComponentRegistry.h"
 
 #include <memory>
@@ -19,9 +19,11 @@ template <> struct FieldIO<std::shared_ptr<const AudioClip>> {
         if (!j.is_string() || j.get<std::string>().empty()) {
             ctx.Fail("expected a clip name");
         }
-        auto clip = std::make_shared<AudioClip>();
-        clip->name = j.get<std::string>();
-        out = std::move(clip);
+        try {
+            out = SoundLibrary::Get(j.get<std::string>());
+        } catch (const DataError& e) {
+            ctx.Fail(e.what());
+        }
     }
     static void Remap(std::shared_ptr<const AudioClip>&, const ObjectMap&) {}
 };

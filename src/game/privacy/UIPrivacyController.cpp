@@ -2,12 +2,17 @@
 #include "game/privacy/UIPrivacyController.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/presentation/AudioController.h"
 #include "game/save/SaveGameController.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UIOptions.h"
 
 void UIPrivacyController::Awake() {
     TakeInstanceIfEmpty(this);
+    // Silent until the scene is set up with the player's volumes.
+    if (AudioController* audio = AudioController::Instance()) {
+        audio->StopAudio();
+    }
 }
 
 void UIPrivacyController::Start() {
@@ -17,6 +22,10 @@ void UIPrivacyController::Start() {
     }
     if (auto* options = dynamic_cast<UIOptions*>(ui->UIOptions())) {
         options->UpdateGameUI();
+    }
+    if (AudioController* audio = AudioController::Instance()) {
+        audio->StopAllBackgroundMusic();
+        audio->PlayBackgroundMusic(audio->FirstBackgroundMusicToPlay());
     }
     if (ui->FirstUI() == UIController::FirstUIType::Game) {
         ui->DisplayUIGame();

@@ -13,6 +13,7 @@
 #include "game/marketing/AnalyticsController.h"
 #include "game/player/PlayerController.h"
 #include "game/progression/MissionController.h"
+#include "game/presentation/AudioController.h"
 #include "game/save/SaveGameController.h"
 #include "game/ui/UIConfirm.h"
 #include "game/ui/UIController.h"
@@ -117,6 +118,9 @@ void UIGameOver::ShowRunTexts() {
 void UIGameOver::Judge() {
     GameController* game = GameController::Instance();
     SaveGameController* save = SaveGameController::Instance();
+    if (AudioController* audio = AudioController::Instance()) {
+        audio->SetAudioToNormalValue();
+    }
     if (game != nullptr) {
         game->IncrementGameOverCounter();
     }

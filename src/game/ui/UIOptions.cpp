@@ -42,15 +42,19 @@ void UIOptions::Hide(bool hideUIBackground) {
     }
 }
 
-// The audio controller takes the channel volumes once it drives its sources; the record keeps
-// them meanwhile.
 void UIOptions::SetBackgroundMusicVolume(float volume) {
+    if (AudioController* audio = AudioController::Instance()) {
+        audio->SetBackgroundMusicVolume(volume);
+    }
     if (SaveGameData* data = Record()) {
         data->BackgroundMusicVolume = volume;
     }
 }
 
 void UIOptions::SetSoundEffectsVolume(float volume) {
+    if (AudioController* audio = AudioController::Instance()) {
+        audio->SetSoundEffectsVolume(volume);
+    }
     if (SaveGameData* data = Record()) {
         data->SoundEffectsVolume = volume;
     }
