@@ -14,7 +14,8 @@ void AudioListener::set_volume(float volume) {
     AudioSystem::set_listenerVolume(volume);
 }
 
-template <> void ComponentRegistration<AudioListener>::Describe(TypeBuilder<AudioListener>&) {}
+template <> void ComponentRegistration<AudioListener>::Describe(TypeBuilder<AudioListener>&) {
+}
 DEEPSHOT_REGISTER(AudioListener);
 
 } // namespace engine

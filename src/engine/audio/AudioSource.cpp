@@ -16,7 +16,8 @@ namespace engine {
 AudioSource::AudioSource(const AudioSource& other)
     : Component(other), _clip(other._clip), _volume(other._volume), _pitch(other._pitch),
       _loop(other._loop), _ignoreListenerVolume(other._ignoreListenerVolume),
-      _rolloffMode(other._rolloffMode) {}
+      _rolloffMode(other._rolloffMode) {
+}
 
 AudioSource::~AudioSource() {
     if (_registered) {

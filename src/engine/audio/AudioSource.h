@@ -68,7 +68,7 @@ private:
 
     bool _playing = false;
     bool _registered = false;
-    double _position = 0.0;    // frames into the clip
+    double _position = 0.0; // frames into the clip
     bool _streamed = false;
     int64_t _streamCursor = 0; // frames of the clip queued so far
     unsigned _source = 0;      // OpenAL names; 0 without output

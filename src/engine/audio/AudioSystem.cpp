@@ -87,8 +87,8 @@ bool OpenLoopback(const AudioOptions& options, std::string* error) {
     }
     auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
         alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    s.renderSamples =
-        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    s.renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+        alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     s.device = openLoopback != nullptr ? openLoopback(nullptr) : nullptr;
     if (s.device == nullptr || s.renderSamples == nullptr) {
         *error = "cannot open the OpenAL loopback device";
@@ -96,11 +96,16 @@ bool OpenLoopback(const AudioOptions& options, std::string* error) {
         return false;
     }
     // Float output without the limiter: the mix stays linear, and the file is clamped once here.
-    const ALCint attributes[] = {ALC_FREQUENCY,           AudioSystem::MixRate,
-                                 ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                                 ALC_FORMAT_TYPE_SOFT,     ALC_FLOAT_SOFT,
-                                 ALC_HRTF_SOFT,            ALC_FALSE,
-                                 ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,
+    const ALCint attributes[] = {ALC_FREQUENCY,
+                                 AudioSystem::MixRate,
+                                 ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 ALC_OUTPUT_LIMITER_SOFT,
+                                 ALC_FALSE,
                                  0};
     if (!StartContext(attributes, error)) {
         return false;

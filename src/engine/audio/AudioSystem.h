@@ -17,7 +17,7 @@ class AudioSource;
 struct AudioOptions {
     enum class Output { None, Device, File };
     Output output = Output::None;
-    std::string file; // File: the WAV written
+    std::string file;  // File: the WAV written
     double fps = 60.0; // File: frames per second of the fixed-step clock the mix follows
 };
 

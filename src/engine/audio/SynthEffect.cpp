@@ -113,7 +113,8 @@ void SynthEffect::RenderOnce(std::vector<float>& out, size_t start, double semit
         }
         double shift = semitones + _slide * 12.0 * t;
         if (!_arpeggio.empty()) {
-            const size_t step = std::min(static_cast<size_t>(t / _arpeggioStep), _arpeggio.size() - 1);
+            const size_t step =
+                std::min(static_cast<size_t>(t / _arpeggioStep), _arpeggio.size() - 1);
             shift += _arpeggio[step];
         }
         if (_vibratoDepth > 0.0) {

@@ -42,10 +42,14 @@ SynthMusic SynthMusic::Parse(const std::vector<SynthText::Line>& lines, const st
     for (size_t i = 1; i < lines.size(); ++i) {
         const SynthText::Line& line = lines[i];
         const std::string& key = line.words[0];
-        if (NoteNumber(key) >= 0 || key == "..." || key == "---") {
+        // After "pattern", every line is a row until the next pattern or the order.
+        const bool row = (pattern != nullptr && key != "pattern" && key != "order") ||
+                         NoteNumber(key) >= 0 || key == "..." || key == "---";
+        if (row) {
             if (pattern == nullptr) {
-                SynthText::Fail(file, "pattern", "line " + std::to_string(line.number) +
-                                                     ": a row outside a pattern");
+                SynthText::Fail(file, "pattern",
+                                "line " + std::to_string(line.number) +
+                                    ": a row outside a pattern");
             }
             const std::string rowKey =
                 "pattern " + patternName + " row " + std::to_string(pattern->size());
@@ -126,8 +130,8 @@ SynthMusic SynthMusic::Parse(const std::vector<SynthText::Line>& lines, const st
         } else if (key == "order") {
             order.assign(line.words.begin() + 1, line.words.end());
         } else {
-            SynthText::Fail(file, key, "line " + std::to_string(line.number) +
-                                           ": unknown music setting");
+            SynthText::Fail(file, key,
+                            "line " + std::to_string(line.number) + ": unknown music setting");
         }
     }
     if (m._tempo <= 0.0) {

@@ -43,7 +43,8 @@ bool SynthOscillator::WaveFromName(const std::string& name, Wave& out) {
 }
 
 SynthOscillator::SynthOscillator(Wave wave, uint32_t noiseSeed)
-    : _wave(wave), _noiseState(noiseSeed != 0 ? noiseSeed : 1u) {}
+    : _wave(wave), _noiseState(noiseSeed != 0 ? noiseSeed : 1u) {
+}
 
 float SynthOscillator::WhiteNoise() {
     // xorshift32: fast, and the same sound on every machine.

@@ -1,6 +1,6 @@
 // The line reader of the sound definitions in data/audio/: one statement a line, words separated
-// by white space; a word starting with '#' begins a comment to the end of the line. Bad values are DataErrors naming the
-// file and the key.
+// by white space; a word starting with '#' begins a comment to the end of the line. Bad values are
+// DataErrors naming the file and the key.
 #pragma once
 
 #include <string>

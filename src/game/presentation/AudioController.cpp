@@ -29,6 +29,11 @@ void AudioController::Awake() {
         _audioListener = gameObject()->AddComponent<engine::AudioListener>();
     }
     _soundEffectsAudioSourceList.reserve(MaxSoundEffectSources);
+    for (size_t i = 0; i < MaxSoundEffectSources; ++i) {
+        auto* source = SourceHolder()->AddComponent<engine::AudioSource>();
+        source->set_rolloffMode(engine::AudioSource::AudioRolloffMode::Linear);
+        _unusedSoundEffectsAudioSources.emplace_back(source);
+    }
     _tracksStarted.reserve(ReportedTrackStarts);
     if (AssetController* assets = AssetController::Instance()) {
         const AudioAsset& table = assets->AudioAsset();
@@ -210,12 +215,13 @@ bool AudioController::TryPlayOneShot(const SoundEffectData& data) {
             return true;
         }
     }
-    if (_soundEffectsAudioSourceList.size() < MaxSoundEffectSources) {
-        auto* source = SourceHolder()->AddComponent<engine::AudioSource>();
-        source->set_rolloffMode(engine::AudioSource::AudioRolloffMode::Linear);
-        PlayOn(*source, data);
-        _soundEffectsAudioSourceList.emplace_back(source);
-        return true;
+    if (const size_t count = _soundEffectsAudioSourceList.size(); count < MaxSoundEffectSources) {
+        engine::AudioSource* source = _unusedSoundEffectsAudioSources[count].get();
+        if (source != nullptr) {
+            PlayOn(*source, data);
+            _soundEffectsAudioSourceList.push_back(_unusedSoundEffectsAudioSources[count]);
+            return true;
+        }
     }
     ++_effectsDropped;
     return false;

@@ -83,6 +83,9 @@ private:
     int32_t _playingBackgroundMusicIndex = 0;
     std::vector<engine::Ref<engine::AudioSource>> _backgroundMusicAudioSourceList;
     std::vector<engine::Ref<engine::AudioSource>> _soundEffectsAudioSourceList;
+    // The components behind the effect list, made at creation so that a frame of play never
+    // allocates; one joins the list only when every listed source is busy.
+    std::vector<engine::Ref<engine::AudioSource>> _unusedSoundEffectsAudioSources;
 
     // What the run report tells: effects played by type, tracks started in order.
     static constexpr size_t ReportedTrackStarts = 256;
