@@ -125,6 +125,7 @@ TEST_F(SynthTest, BadDefinitionIsADataErrorNamingTheFileAndTheKey) {
         {"effect\nwave square\nfrequency loud\ndecay 0.1\n", "frequency"},
         {"effect\nwave square\nfrequency 440\ndecay 0.1\nvolume 3\n", "volume"},
         {"effect\nwave square\nfrequency 440\n", "decay"},
+        {"effect\nwave square\nfrequency 440\nsustain 8\ndecay 4\n", "decay"},
         {"effect\nwave square\nfrequency 440\ndecay 0.1\nreverb 1\n", "reverb"},
         {"noise\n", "(file)"},
         {"music\ntempo 120\nrows 2\ninstrument a square\nchannels a b\n", "channels"},

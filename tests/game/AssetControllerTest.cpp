@@ -22,13 +22,14 @@ const std::string ShippedData = std::string(DEEPSHOT_SOURCE_DIR) + "/data";
 
 class AssetControllerTest : public EngineFixture {
 protected:
-    // A copy of the shipped tables (and the shipped sprites) in a fresh folder; returns the data
-    // folder holding it.
+    // A copy of the shipped tables (and the shipped sprites and sounds) in a fresh folder; returns
+    // the data folder holding it.
     std::string CopyOfShippedTables(const std::string& name) {
         fs::path data = _saveDir / name;
         fs::create_directories(data);
         fs::copy(ShippedData + "/tables", data / "tables", fs::copy_options::recursive);
         fs::create_directory_symlink(ShippedData + "/sprites", data / "sprites");
+        fs::create_directory_symlink(ShippedData + "/audio", data / "audio");
         return data.string();
     }
     static Json ReadJson(const fs::path& path) {
@@ -135,6 +136,9 @@ TEST_F(AssetControllerTest, DataErrorStopsLoadingWithOneMessageNamingTheFileAndT
         {"music track without a clip", "audio.json",
          Edit([](Json& j) { j["BackgroundMusicDictionary"]["BackgroundMusic1"] = nullptr; }),
          "BackgroundMusicDictionary.BackgroundMusic1"},
+        {"sound effect naming a sound without a definition", "audio.json",
+         Edit([](Json& j) { j["SoundEffectDictionary"]["Shoot"]["AudioClip"] = "Pew"; }),
+         "SoundEffectDictionary.Shoot.AudioClip"},
         {"missing sound effect", "audio.json",
          Edit([](Json& j) { j["SoundEffectDictionary"].erase("Reload"); }),
          "SoundEffectDictionary.Reload"},
@@ -225,7 +229,7 @@ TEST_F(AssetControllerTest, AbsentFieldsTakeTheRecordDefaults) {
     })(data + "/tables/guns.json");
     Edit([](Json& j) {
         j["SoundEffectDictionary"]["Shoot"] = Json::object();
-        j["SoundEffectDictionary"]["Hurt"] = {{"AudioClip", "Ouch"}, {"PitchRange", {0.9, 1.1}}};
+        j["SoundEffectDictionary"]["Hurt"] = {{"AudioClip", "Die"}, {"PitchRange", {0.9, 1.1}}};
     })(data + "/tables/audio.json");
     AssetController::LoadResult result = AssetController::LoadTables(data);
     ASSERT_TRUE(result.tables) << result.error;
@@ -260,7 +264,7 @@ TEST_F(AssetControllerTest, AbsentFieldsTakeTheRecordDefaults) {
     EXPECT_EQ(shoot.PitchRange, engine::Vector2(1.0f, 1.0f));
     const SoundEffectData& hurt = *audio.FindSoundEffect(AudioController::SoundEffectType::Hurt);
     ASSERT_TRUE(hurt.AudioClip);
-    EXPECT_EQ(hurt.AudioClip->name, "Ouch");
+    EXPECT_EQ(hurt.AudioClip->name, "Die");
     EXPECT_FLOAT_EQ(hurt.Volume, 1.0f);
     EXPECT_EQ(hurt.PitchRange, engine::Vector2(0.9f, 1.1f));
 }

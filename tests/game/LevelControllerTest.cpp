@@ -63,7 +63,7 @@ protected:
     std::string DataWithLevels(const Json& levelDictionary) const {
         const fs::path data = _saveDir / "data";
         fs::create_directories(data);
-        for (const char* folder : {"tables", "sprites"}) {
+        for (const char* folder : {"tables", "sprites", "audio"}) {
             fs::copy(fs::path(ShippedData) / folder, data / folder, fs::copy_options::recursive);
         }
         std::ofstream(data / "tables" / "levels.json")

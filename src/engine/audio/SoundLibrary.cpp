@@ -51,7 +51,7 @@ std::shared_ptr<const AudioClip> SoundLibrary::Get(const std::string& name) {
     if (auto it = cache.clips.find(file); it != cache.clips.end()) {
         return it->second;
     }
-    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) {
+    if (name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
         throw DataError(file, "(file)", "a sound name is a file name, not a path");
     }
     std::ifstream in(file, std::ios::binary);

@@ -88,6 +88,9 @@ SynthEffect SynthEffect::Parse(const std::vector<SynthText::Line>& lines, const 
     if (e._attack + e._sustain + e._decay <= 0.0) {
         SynthText::Fail(file, "decay", "the effect has no length (attack + sustain + decay)");
     }
+    if (e._attack + e._sustain + e._decay + e._repeatInterval * (e._repeatCount - 1) > MaxSeconds) {
+        SynthText::Fail(file, "decay", "the effect is longer than ten seconds");
+    }
     return e;
 }
 

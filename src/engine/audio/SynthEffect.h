@@ -33,6 +33,7 @@ namespace engine {
 class SynthEffect {
 public:
     static constexpr int SampleRate = 44100;
+    static constexpr double MaxSeconds = 10.0;
 
     // Reads a definition; throws DataError naming file and the key.
     static SynthEffect Parse(const std::vector<SynthText::Line>& lines, const std::string& file);

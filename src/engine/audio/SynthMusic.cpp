@@ -150,6 +150,9 @@ SynthMusic SynthMusic::Parse(const std::vector<SynthText::Line>& lines, const st
         }
         m._rows.insert(m._rows.end(), it->second.begin(), it->second.end());
     }
+    if (m.lengthSeconds() > MaxSeconds) {
+        SynthText::Fail(file, "order", "the track is longer than ten minutes");
+    }
     return m;
 }
 

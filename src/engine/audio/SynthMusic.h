@@ -31,6 +31,7 @@ class SynthMusic {
 public:
     static constexpr int SampleRate = 44100;
     static constexpr double FadeSeconds = 0.03;
+    static constexpr double MaxSeconds = 600.0;
 
     // Reads a definition; throws DataError naming file and the key.
     static SynthMusic Parse(const std::vector<SynthText::Line>& lines, const std::string& file);
