@@ -62,7 +62,8 @@ TEST_F(SynthTest, EveryEffectIsAudibleFitsItsLengthAndNeverClips) {
         EXPECT_GT(l.rms, 0.02);
         EXPECT_GE(clip->lengthSeconds(), c.minSeconds);
         EXPECT_LE(clip->lengthSeconds(), c.maxSeconds);
-        // It ends in silence: no click when the source stops.
+        // It starts and ends in silence: no click when a source starts or stops.
+        EXPECT_LT(std::abs(clip->samples.front()), 100);
         EXPECT_LT(std::abs(clip->samples.back()), 100);
     }
 }

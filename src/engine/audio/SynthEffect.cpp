@@ -130,6 +130,8 @@ void SynthEffect::RenderOnce(std::vector<float>& out, size_t start, double semit
             sample = sample * (1.0 - _noise) + noise.WhiteNoise() * _noise;
         }
         low += (sample - low) * lowpassAlpha;
+        // A millisecond's rise even without attack: a hard first sample would click.
+        level *= std::min(t / 0.001, 1.0);
         out[start + i] += static_cast<float>(low * level / (1.0 + _punch) * _volume);
     }
 }
