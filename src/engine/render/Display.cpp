@@ -5,6 +5,7 @@
 #include "engine/input/SdlInput.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -52,7 +53,7 @@ bool MakeFrame() {
         SDL_DestroyTexture(d.frame);
     }
     d.frame =
-        SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        SDL_CreateTexture(d.renderer, TextureCache::PixelFormat(), SDL_TEXTUREACCESS_TARGET, w, h);
     if (d.frame == nullptr) {
         return false;
     }
@@ -82,7 +83,7 @@ bool Display::Open(const DisplayOptions& options, std::string* error) {
             return false;
         }
         d.offscreen = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32,
-                                                     SDL_PIXELFORMAT_RGBA8888);
+                                                     TextureCache::PixelFormat());
         d.renderer = d.offscreen != nullptr ? SDL_CreateSoftwareRenderer(d.offscreen) : nullptr;
         SetSize(options.width, options.height);
     } else {

@@ -168,8 +168,9 @@ bool Renderer::EnsureWorldTarget(int width, int height) {
     if (_worldTarget != nullptr) {
         SDL_DestroyTexture(_worldTarget);
     }
-    _worldTarget = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
-                                     width, height);
+    // The screen's format too: the software renderer scales only same-format copies quickly.
+    _worldTarget = SDL_CreateTexture(_renderer, TextureCache::PixelFormat(),
+                                     SDL_TEXTUREACCESS_TARGET, width, height);
     _worldTargetWidth = width;
     _worldTargetHeight = height;
     if (_worldTarget == nullptr) {

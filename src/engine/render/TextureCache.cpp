@@ -32,6 +32,11 @@ bool AllOpaque(const SpriteData& sprite) {
 TextureCache::TextureCache(SDL_Renderer* renderer) : _renderer(renderer) {
     _entries.reserve(ReservedEntries);
     _clearPixels.assign(ClearedEdge, 0u);
+    _uploadPixels.assign(UploadBlock, 0u);
+}
+
+uint32_t TextureCache::PixelFormat() {
+    return SDL_PIXELFORMAT_ARGB8888;
 }
 
 TextureCache::~TextureCache() {
@@ -104,9 +109,8 @@ bool TextureCache::Make(const SpriteData& sprite, int width, int height, Entry& 
     if (entry.texture != nullptr) {
         SDL_DestroyTexture(entry.texture);
     }
-    // SpriteData holds 0xRRGGBBAA words, which is RGBA8888 as a packed format.
-    entry.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC,
-                                      width, height);
+    entry.texture =
+        SDL_CreateTexture(_renderer, PixelFormat(), SDL_TEXTUREACCESS_STATIC, width, height);
     entry.width = width;
     entry.height = height;
     if (entry.texture == nullptr) {
@@ -120,9 +124,23 @@ bool TextureCache::Make(const SpriteData& sprite, int width, int height, Entry& 
 }
 
 bool TextureCache::Upload(const SpriteData& sprite, Entry& entry) {
-    SDL_Rect area{0, 0, sprite.width, sprite.height};
-    bool ok = SDL_UpdateTexture(entry.texture, &area, sprite.pixels.data(),
-                                sprite.width * static_cast<int>(sizeof(uint32_t))) == 0;
+    // Bands of whole rows, each reordered from 0xRRGGBBAA to 0xAARRGGBB on the way.
+    const int bandRows =
+        std::max(1, static_cast<int>(_uploadPixels.size() / static_cast<size_t>(sprite.width)));
+    if (static_cast<size_t>(sprite.width) > _uploadPixels.size()) {
+        _uploadPixels.assign(static_cast<size_t>(sprite.width), 0u);
+    }
+    bool ok = true;
+    for (int y = 0; ok && y < sprite.height; y += bandRows) {
+        const int rows = std::min(bandRows, sprite.height - y);
+        const uint32_t* from = sprite.pixels.data() + static_cast<size_t>(y) * sprite.width;
+        const size_t count = static_cast<size_t>(rows) * static_cast<size_t>(sprite.width);
+        std::transform(from, from + count, _uploadPixels.begin(),
+                       [](uint32_t p) { return p >> 8 | p << 24; });
+        SDL_Rect band{0, y, sprite.width, rows};
+        ok = SDL_UpdateTexture(entry.texture, &band, _uploadPixels.data(),
+                               sprite.width * static_cast<int>(sizeof(uint32_t))) == 0;
+    }
     // A smoothly scaled draw samples one pixel past the sprite: keep that edge transparent.
     if (ok && (sprite.width < entry.width || sprite.height < entry.height)) {
         size_t edge = static_cast<size_t>(std::max(entry.width, entry.height));

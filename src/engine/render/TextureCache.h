@@ -1,6 +1,7 @@
 // Textures of sprites for one SDL renderer: made once per SpriteData, kept while the sprite
 // lives, drawn with nearest filtering. A sprite refilled in place (a new revision) is uploaded
 // into the texture it has; a new, larger texture is made only when it no longer fits.
+// Textures hold PixelFormat(), the sprites' 0xRRGGBBAA words reordered as they are uploaded.
 #pragma once
 
 #include "engine/render/Sprite.h"
@@ -21,6 +22,12 @@ public:
     // Room for this many textures is made up front, so a sprite first drawn during play does
     // not allocate.
     static constexpr size_t ReservedEntries = 1024;
+    // Pixels reordered per upload call; larger sprites go up in bands of rows.
+    static constexpr size_t UploadBlock = 64 * 1024;
+
+    // The SDL pixel format of every texture and drawing target: the one SDL's software blits
+    // have fast paths for (translucent fills, tinted copies); 0xRRGGBBAA has none.
+    static uint32_t PixelFormat();
 
     explicit TextureCache(SDL_Renderer* renderer);
     TextureCache(const TextureCache&) = delete;
@@ -60,8 +67,9 @@ private:
     void DropExpired();
 
     SDL_Renderer* _renderer;
-    std::vector<Entry> _entries;        // sorted by key
-    std::vector<uint32_t> _clearPixels; // transparent edge written past a shrunk sprite
+    std::vector<Entry> _entries;         // sorted by key
+    std::vector<uint32_t> _clearPixels;  // transparent edge written past a shrunk sprite
+    std::vector<uint32_t> _uploadPixels; // UploadBlock pixels in PixelFormat()
     uint64_t _made = 0;
 };
 
