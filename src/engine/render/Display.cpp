@@ -114,7 +114,7 @@ bool Display::Open(const DisplayOptions& options, std::string* error) {
         Close();
         return false;
     }
-    d.painter = std::make_unique<Renderer>(d.renderer);
+    d.painter = std::make_unique<Renderer>(d.renderer, d.offscreen);
     return true;
 }
 

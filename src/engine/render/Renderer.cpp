@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -48,7 +49,8 @@ Rect FitAspect(Rect r, Vector2 pivot, const SpriteData& sprite) {
 
 } // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer) : _renderer(renderer), _textures(renderer) {
+Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* screen)
+    : _renderer(renderer), _screen(screen), _textures(renderer) {
     // Room for a full scene up front: a frame of play allocates nothing.
     _world.reserve(4096);
     _canvases.reserve(64);
@@ -153,8 +155,62 @@ bool Renderer::DrawWorldScaled(const Camera& camera, ScreenRect area) {
         SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
         SDL_RenderClear(_renderer);
     }
+    if (screen == nullptr && ScaleWorldIntoScreen(width, height, area)) {
+        return true;
+    }
     SDL_Rect dst{area.x, area.y, area.width, area.height};
     SDL_RenderCopy(_renderer, _worldTarget, &inside, &dst);
+    return true;
+}
+
+bool Renderer::ScaleWorldIntoScreen(int width, int height, ScreenRect dst) {
+    if (_screen == nullptr || _screen->format->format != TextureCache::PixelFormat() ||
+        SDL_MUSTLOCK(_screen) || dst.x < 0 || dst.y < 0 || dst.x + dst.width > _screen->w ||
+        dst.y + dst.height > _screen->h) {
+        return false;
+    }
+    SDL_Rect inside{0, 0, width, height};
+    const int pitch = width * static_cast<int>(sizeof(uint32_t));
+    SDL_SetRenderTarget(_renderer, _worldTarget);
+    const bool read = SDL_RenderReadPixels(_renderer, &inside, TextureCache::PixelFormat(),
+                                           _worldPixels.data(), pitch) == 0;
+    SDL_SetRenderTarget(_renderer, nullptr);
+    if (!read) {
+        return false;
+    }
+    // What the renderer was asked to draw is on the surface before it is written behind its back.
+    SDL_RenderFlush(_renderer);
+    // SDL's nearest stretch in 16.16 fixed point, sampling each pixel's centre: the same pixels
+    // as SDL_RenderCopy would give.
+    const Uint32 stepX = (static_cast<Uint32>(width) << 16) / static_cast<Uint32>(dst.width);
+    const Uint32 stepY = (static_cast<Uint32>(height) << 16) / static_cast<Uint32>(dst.height);
+    if (_worldColumns.size() < static_cast<size_t>(dst.width)) {
+        _worldColumns.resize(static_cast<size_t>(dst.width));
+    }
+    Uint32 x16 = stepX / 2;
+    for (int x = 0; x < dst.width; ++x, x16 += stepX) {
+        _worldColumns[static_cast<size_t>(x)] = static_cast<int>(x16 >> 16);
+    }
+    auto* base = static_cast<uint8_t*>(_screen->pixels);
+    const size_t rowBytes = static_cast<size_t>(dst.width) * sizeof(uint32_t);
+    int previous = -1;
+    Uint32 y16 = stepY / 2;
+    for (int y = 0; y < dst.height; ++y, y16 += stepY) {
+        const int source = static_cast<int>(y16 >> 16);
+        uint8_t* rowStart = base + static_cast<ptrdiff_t>(dst.y + y) * _screen->pitch +
+                            static_cast<ptrdiff_t>(dst.x) * static_cast<ptrdiff_t>(sizeof(uint32_t));
+        if (source == previous) {
+            // A row repeated by the scale: a copy of the one above, still in the cache.
+            std::memcpy(rowStart, rowStart - _screen->pitch, rowBytes);
+            continue;
+        }
+        previous = source;
+        auto* row = reinterpret_cast<uint32_t*>(rowStart);
+        const uint32_t* from = _worldPixels.data() + static_cast<size_t>(source) * width;
+        for (int x = 0; x < dst.width; ++x) {
+            row[x] = from[_worldColumns[static_cast<size_t>(x)]];
+        }
+    }
     return true;
 }
 
@@ -180,6 +236,9 @@ bool Renderer::EnsureWorldTarget(int width, int height) {
     }
     SDL_SetTextureBlendMode(_worldTarget, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(_worldTarget, SDL_ScaleModeNearest);
+    if (_screen != nullptr) {
+        _worldPixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
+    }
     return true;
 }
 

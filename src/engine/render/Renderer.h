@@ -4,16 +4,20 @@
 // with their images over the whole screen. On a screen of at least twice the art's resolution
 // the world is drawn at the art's resolution into a target texture that is scaled up once
 // (nearest), so its cost does not grow with the screen; canvases and text stay at full
-// resolution. Nothing is allocated per frame once the lists have grown to the scene's size.
+// resolution. When the renderer draws into a surface whose pixels it was given, that scaling
+// writes them directly, each source row once and then copied. Nothing is allocated per frame
+// once the lists have grown to the scene's size.
 #pragma once
 
 #include "engine/render/Camera.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/WorldView.h"
 
+#include <cstdint>
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -29,7 +33,9 @@ public:
     // Pixels a world unit in the scaled-up world pass: the sprites' own.
     static constexpr float WorldPixelsPerUnit = 16.0f;
 
-    explicit Renderer(SDL_Renderer* renderer);
+    // screen (may be null) is the surface a software renderer draws into, in
+    // TextureCache::PixelFormat(); it must outlive this.
+    explicit Renderer(SDL_Renderer* renderer, SDL_Surface* screen = nullptr);
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
     ~Renderer();
@@ -48,6 +54,9 @@ private:
     // false, with nothing drawn, when the screen is too small for it to pay or no target.
     bool DrawWorldScaled(const Camera& camera, ScreenRect area);
     bool EnsureWorldTarget(int width, int height);
+    // The world target's width x height pixels scaled over dst of the screen surface, as SDL's
+    // nearest stretch samples them; false, with nothing drawn, when there is no such surface.
+    bool ScaleWorldIntoScreen(int width, int height, ScreenRect dst);
     void DrawCanvases();
     // Pre-order walk: a parent draws before (under) its children, siblings in order. A
     // RectMask2D narrows the clip rect for its object and everything below it; what lies off
@@ -59,6 +68,7 @@ private:
     void DrawImage(const Image& image);
 
     SDL_Renderer* _renderer;
+    SDL_Surface* _screen;
     TextureCache _textures;
     DrawCounts _counts;
     std::vector<Canvas*> _canvases;      // reused every frame
@@ -67,6 +77,8 @@ private:
     int _worldTargetWidth = 0;
     int _worldTargetHeight = 0;
     bool _worldTargetRefused = false;
+    std::vector<uint32_t> _worldPixels; // the target read back, as large as the target
+    std::vector<int> _worldColumns;     // source column of each screen column
     int _width = 0;
     int _height = 0;
     bool _clipping = false; // the canvases' clip rect, while a mask is being drawn
