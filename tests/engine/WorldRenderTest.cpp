@@ -5,8 +5,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/DataError.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/tween/Tween.h"
@@ -14,9 +16,12 @@
 #include "engine/ui/Image.h"
 #include "fixtures/DisplayFixture.h"
 
+#include <SDL.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -349,6 +354,43 @@ TEST_F(WorldRenderTest, WorldStaysInsideTheDrawnAreaWhileCanvasesCoverTheWholeSc
     ExpectPixel(155, 85, Blue);
     Vector3 green = camera->WorldToScreenPoint({2, -3, 0});
     ExpectPixel(static_cast<int>(green.x), static_cast<int>(green.y), Green);
+}
+
+TEST_F(WorldRenderTest, WorldScaledIntoTheScreenSurfaceMatchesSdlsStretch) {
+    MakeCamera();
+    SpriteRenderer* floor = Place(Plain("#FF0000"), {0, 0, 0});
+    floor->transform()->set_localScale({40, 40, 1});
+    Place(MakeSprite(Quad, 2), {1.3f, -2.7f, 0}, 1);
+    Place(MakeSprite(Quad, 1), {-3.1f, 4.45f, 0}, 1)->set_color({1, 1, 1, 0.5f});
+    // Whole and fractional scales, with and without bars beside the world.
+    for (auto [width, height] : {std::pair{1080, 2340}, {1000, 1700}, {333, 700}, {1200, 1000}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        auto draw = [&](bool direct) {
+            SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(
+                0, width, height, 32, engine::TextureCache::PixelFormat());
+            SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(screen);
+            std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+            {
+                engine::Renderer renderer(sdl, direct ? screen : nullptr);
+                renderer.DrawFrame(width, height);
+                SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(),
+                                     width * 4);
+            }
+            SDL_DestroyRenderer(sdl);
+            SDL_FreeSurface(screen);
+            return pixels;
+        };
+        std::vector<uint32_t> sdl = draw(false);
+        std::vector<uint32_t> direct = draw(true);
+        size_t differing = 0;
+        for (size_t i = 0; i < sdl.size(); ++i) {
+            differing += sdl[i] != direct[i] ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0u);
+        const size_t centre =
+            static_cast<size_t>(height / 2) * width + static_cast<size_t>(width / 2);
+        EXPECT_EQ(sdl[centre] >> 8, 0xFF0000u) << "the world was drawn";
+    }
 }
 
 TEST_F(WorldRenderTest, SceneFilesSetRendererFieldsByName) {
