@@ -197,8 +197,9 @@ bool Renderer::ScaleWorldIntoScreen(int width, int height, ScreenRect dst) {
     Uint32 y16 = stepY / 2;
     for (int y = 0; y < dst.height; ++y, y16 += stepY) {
         const int source = static_cast<int>(y16 >> 16);
-        uint8_t* rowStart = base + static_cast<ptrdiff_t>(dst.y + y) * _screen->pitch +
-                            static_cast<ptrdiff_t>(dst.x) * static_cast<ptrdiff_t>(sizeof(uint32_t));
+        uint8_t* rowStart =
+            base + static_cast<ptrdiff_t>(dst.y + y) * _screen->pitch +
+            static_cast<ptrdiff_t>(dst.x) * static_cast<ptrdiff_t>(sizeof(uint32_t));
         if (source == previous) {
             // A row repeated by the scale: a copy of the one above, still in the cache.
             std::memcpy(rowStart, rowStart - _screen->pitch, rowBytes);
