@@ -16,6 +16,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -273,7 +274,8 @@ TEST_F(TextTest, LabelIsRenderedAgainOnlyWhenItChanges) {
     EXPECT_EQ(rendersAfter([] {}), 1u);
     EXPECT_EQ(rendersAfter([] {}), 0u);
     EXPECT_EQ(rendersAfter([&] { label->set_text("Score: 10"); }), 0u);
-    EXPECT_EQ(rendersAfter([&] { label->set_color({1, 0, 0, 0.3f}); }), 0u);
+    // A new colour once, to white pixels tinted from then on (the next test has the rest).
+    EXPECT_EQ(rendersAfter([&] { label->set_color({1, 0, 0, 0.3f}); }), 1u);
     EXPECT_EQ(rendersAfter([&] { label->set_color({1, 0, 0, 0}); }), 0u);
     EXPECT_EQ(rendersAfter([&] { label->set_color({1, 1, 1, 1}); }), 0u);
     EXPECT_EQ(rendersAfter([&] { label->set_text("Score: 20"); }), 1u);
@@ -288,6 +290,39 @@ TEST_F(TextTest, LabelIsRenderedAgainOnlyWhenItChanges) {
     auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
     scaler->set_uiScaleMode(engine::CanvasScaler::ScaleMode::ConstantPixelSize);
     EXPECT_EQ(rendersAfter([&] { scaler->set_scaleFactor(1.5f); }), 1u);
+}
+
+TEST_F(TextTest, SteadyColourIsBakedInAndAChangingOneTintsWithoutRenderingEachFrame) {
+    Open(200, 100);
+    Text* label = MakeLabel(MakeCanvas(), "GOLD", 0, 0, 200, 100, 60);
+    label->set_color({1, 0.5f, 0, 1});
+    TextRenderer& renderer = TextRenderer::Instance();
+    auto expectColour = [](const Ink& ink, int r, int g, int b) {
+        EXPECT_NEAR(ink.maxR, r, 3);
+        EXPECT_NEAR(ink.maxG, g, 3);
+        EXPECT_NEAR(ink.maxB, b, 3);
+    };
+    expectColour(Draw(), 255, 128, 0);
+    uint64_t before = renderer.renderCount();
+    // A colour tween: one rendering to white pixels, then every frame's colour by tinting.
+    for (int frame = 1; frame <= 10; ++frame) {
+        float t = static_cast<float>(frame) / 10.0f;
+        label->set_color({1 - t, 0.5f, t, 1});
+        SCOPED_TRACE(frame);
+        expectColour(Draw(), static_cast<int>(std::lround((1 - t) * 255)), 128,
+                     static_cast<int>(std::lround(t * 255)));
+    }
+    EXPECT_EQ(renderer.renderCount() - before, 1u);
+    // Held still, the colour goes back into the pixels once; the label looks the same.
+    for (int frame = 0; frame < TextRenderer::SteadyDrawsToBake + 5; ++frame) {
+        expectColour(Draw(), 0, 128, 255);
+    }
+    EXPECT_EQ(renderer.renderCount() - before, 2u);
+    // New text keeps the baked colour; a faded baked label fades.
+    label->set_text("GILT");
+    label->set_color({0, 0.5f, 1, 0.5f});
+    expectColour(Draw(), 0, 64, 128);
+    EXPECT_EQ(renderer.renderCount() - before, 3u);
 }
 
 TEST_F(TextTest, DestroyedLabelsLetTheirPixelsGo) {

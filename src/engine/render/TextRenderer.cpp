@@ -1,6 +1,6 @@
 // Label pixels: rich text parsed, laid out, each piece rasterised by SDL_ttf in white and
-// blended in its run's colour; the label's own colour tints the texture when it is drawn, or,
-// when colour tags give some words their own colour, is blended into the other words.
+// blended in its run's colour; the label's own colour is blended into the untagged words, or,
+// while it changes, tints the white texture when it is drawn.
 #include "engine/render/TextRenderer.h"
 
 #include "engine/core/GameObject.h"
@@ -154,8 +154,8 @@ bool TextRenderer::Draw(SDL_Renderer* renderer, TextureCache& textures, const Te
     SDL_Rect dst{left, top, width, height};
     // Smooth when a tween scales the label; an unscaled copy is exact either way.
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    // Tagged words keep their own colour; the label's alpha fades every word.
-    Color tint = entry != nullptr && entry->colorTagged ? Color::white() : c;
+    // Baked pixels keep their colours; the label's alpha fades every word.
+    Color tint = entry != nullptr && entry->baked ? Color::white() : c;
     SDL_SetTextureColorMod(texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
     SDL_SetTextureAlphaMod(texture, ToByte(c.a));
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -173,10 +173,30 @@ const Sprite& TextRenderer::Rendered(const Text& text, float scaleFactor) {
     auto byKey = [](const Entry& e, const Text* key) { return e.key < key; };
     auto it = std::lower_bound(_entries.begin(), _entries.end(), &text, byKey);
     bool found = it != _entries.end() && it->key == &text;
+    bool bake = true;
     if (found && !it->alive.expired() && it->revision == text.revision() &&
-        it->scale == scaleFactor && it->wrapWidth == wrapWidth &&
-        (!it->colorTagged || SameRgb(it->labelColor, text.color()))) {
-        return it->sprite;
+        it->scale == scaleFactor && it->wrapWidth == wrapWidth) {
+        const bool sameRgb = SameRgb(it->labelColor, text.color());
+        if (it->baked && sameRgb) {
+            return it->sprite;
+        }
+        if (!it->baked) {
+            // White pixels tinted by a changing colour: baked again once it holds still.
+            if (!sameRgb) {
+                it->labelColor = text.color();
+                it->steadyDraws = 0;
+                return it->sprite;
+            }
+            if (++it->steadyDraws < SteadyDrawsToBake) {
+                return it->sprite;
+            }
+        } else {
+            // A baked colour changed: white pixels to tint, unless tags need the colour inside.
+            bake = false;
+        }
+    } else if (found && !it->alive.expired()) {
+        // New text or size: a label whose colour is changing stays white.
+        bake = it->baked || it->steadyDraws >= SteadyDrawsToBake;
     }
     if (!found || it->alive.expired()) {
         // Rendering is rare next to drawing, so it pays for sweeping out destroyed labels.
@@ -204,6 +224,8 @@ const Sprite& TextRenderer::Rendered(const Text& text, float scaleFactor) {
         entry.pixels->pixels.swap(_pixels);
         entry.lent = true;
     }
+    entry.baked = bake;
+    entry.steadyDraws = 0;
     bool shows = Render(text, scaleFactor, wrapWidth, entry);
     ++entry.pixels->revision;
     entry.sprite = shows ? entry.pixels : nullptr;
@@ -221,8 +243,9 @@ bool TextRenderer::Render(const Text& text, float scaleFactor, float wrapWidth, 
     entry.colorTagged = std::any_of(_runs.begin(), _runs.end(),
                                     [](const RichTextRun& run) { return run.colorTagged; });
     entry.labelColor = text.color();
+    entry.baked = entry.baked || entry.colorTagged;
     Color plain = Color::white();
-    if (entry.colorTagged) {
+    if (entry.baked) {
         plain = {entry.labelColor.r, entry.labelColor.g, entry.labelColor.b, 1.0f};
     }
     _fonts.Trim();

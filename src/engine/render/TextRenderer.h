@@ -1,11 +1,13 @@
 // Draws engine::Text labels. A label's rich text is laid out and rasterised at its final pixel
 // size (font size times the root canvas's scale factor) into pixels kept per label; they are
-// made again only when the label's revision, that scale factor or its wrap width change (and,
-// for a label with colour tags, the RGB of its colour, which is baked into its untagged words),
-// so an unchanged label draws without allocating. A label is rasterised into one shared buffer that
-// it lends until its texture is refilled (a new texture only when the text outgrows it), so
-// labels first shown or changed during play allocate nothing once that buffer has grown to the
-// largest label. The records of destroyed labels are let go.
+// made again only when the label's revision, that scale factor or its wrap width change, so an
+// unchanged label draws without allocating. The RGB of the label's colour is baked into its
+// untagged words, as an untinted copy is several times cheaper on the software renderer; a
+// label whose colour changes is drawn white and tinted until its colour holds still for
+// SteadyDrawsToBake draws (one rendering each way), a colour-tagged one is rendered again. A label
+// is rasterised into one shared buffer that it lends until its texture is refilled (a new texture
+// only when the text outgrows it), so labels first shown or changed during play allocate nothing
+// once that buffer has grown to the largest label. The records of destroyed labels are let go.
 #pragma once
 
 #include "engine/render/FontCache.h"
@@ -32,6 +34,7 @@ public:
     // The shared raster buffer starts this big (pixels): a paragraph on a tall phone.
     static constexpr size_t ReservedPixels = 512 * 1024;
     static constexpr size_t SpareRecords = 256;
+    static constexpr int SteadyDrawsToBake = 30;
 
     static TextRenderer& Instance();
 
@@ -62,6 +65,9 @@ private:
         float wrapWidth = 0.0f; // pixels; 0 when the label does not wrap
         // Colour tags colour some words: the label's RGB is in the pixels, not a draw tint.
         bool colorTagged = false;
+        // The label's RGB is in the pixels (always, with tags); else they are white.
+        bool baked = true;
+        int steadyDraws = 0; // while white: draws since labelColor's RGB last changed
         Color labelColor;
         std::shared_ptr<SpriteData> pixels; // kept for the label's life (size, revision)
         Sprite sprite;                      // pixels, or nullptr while it shows nothing
