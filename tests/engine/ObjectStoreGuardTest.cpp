@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectStore.h"
 #include "engine/platform/Application.h"
-#include "fixtures/EngineFixture.h"
+#include "fixtures/ErrorLogFixture.h"
 
 #include <functional>
 #include <string>
@@ -34,19 +34,7 @@ public:
     }
 };
 
-class ObjectStoreGuardTest : public EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        engine::Application::AddLogListener(
-            [this](const std::string& message, const std::string&, engine::LogType type) {
-                if (type == engine::LogType::Error) {
-                    _errors.push_back(message);
-                }
-            });
-    }
-    std::vector<std::string> _errors;
-};
+class ObjectStoreGuardTest : public ErrorLogFixture {};
 
 } // namespace
 

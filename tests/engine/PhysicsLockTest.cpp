@@ -8,7 +8,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Application.h"
-#include "fixtures/EngineFixture.h"
+#include "fixtures/ErrorLogFixture.h"
 
 #include <functional>
 #include <string>
@@ -43,19 +43,9 @@ float Height(const GameObject* go) {
     return go->transform()->position().y;
 }
 
-class PhysicsLockTest : public EngineFixture {
+class PhysicsLockTest : public ErrorLogFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        engine::Application::AddLogListener(
-            [this](const std::string& message, const std::string&, engine::LogType type) {
-                if (type == engine::LogType::Error) {
-                    _errors.push_back(message);
-                }
-            });
-    }
     static void Steps(int n) { Step(n, 0.02); }
-    std::vector<std::string> _errors;
 };
 
 } // namespace
