@@ -88,3 +88,26 @@ TEST(SaveGameFileTest, ReadRecordWrittenAgainReadsBackTheSameAndWritesTheSameByt
         EXPECT_EQ(file.Write(again), written);
     }
 }
+
+// Published SHA-256 vectors, and the part of the text the digest covers; the same answers again,
+// since the digest's context is reused from one call to the next.
+TEST(SaveGameFileTest, DigestIsSha256OfTheTextUpToTheLastHashOfContents) {
+    struct Case {
+        std::string text;
+        const char* digest;
+    };
+    const std::vector<Case> cases = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {R"({"Coin": 1, "HashOfContents": "x"})",
+         "2db0e656269f39a2770d283a4be5997e6b4cf97066162b5c088ca7a63475a2af"},
+        {"HashOfContents and more",
+         "d49304789dea0d0c74bfb1b0c16bde517c3ab145fa2745645739955b0ec61a14"},
+    };
+    SaveGameFile::LoadDigest();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Case& c : cases) {
+            EXPECT_EQ(SaveGameFile::HashOfText(c.text), c.digest) << c.text;
+        }
+    }
+}

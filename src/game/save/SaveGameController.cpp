@@ -59,6 +59,7 @@ void SaveGameController::Awake() {
         return nlohmann::ordered_json{{"p50", save->_saveMs.Percentile(0.5)},
                                       {"max", save->_saveMs.max()}};
     });
+    SaveGameFile::LoadDigest();
     LoadGame();
 }
 

@@ -29,7 +29,29 @@ struct MemberOrder {
     }
 };
 
+// The SHA-256 implementation, fetched once: an implicit fetch on every digest costs a look-up,
+// and the very first one loads the crypto library's configuration (about a millisecond).
+const EVP_MD* Sha256() {
+    static EVP_MD* const md = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    return md;
+}
+
+// One context per thread, reused, so that a digest allocates nothing once the first is done.
+EVP_MD_CTX* DigestContext() {
+    struct Owned {
+        EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+        ~Owned() { EVP_MD_CTX_free(ctx); }
+    };
+    thread_local Owned owned;
+    return owned.ctx;
+}
+
 } // namespace
+
+void SaveGameFile::LoadDigest() {
+    Sha256();
+    DigestContext();
+}
 
 void SaveGameFile::HashOfTextInto(std::string_view text, std::string& out) {
     const std::string_view name = HashMemberName;
@@ -38,7 +60,14 @@ void SaveGameFile::HashOfTextInto(std::string_view text, std::string& out) {
         at == std::string_view::npos || at == 0 ? text : text.substr(0, at + name.size());
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    EVP_Digest(covered.data(), covered.size(), digest, &length, EVP_sha256(), nullptr);
+    EVP_MD_CTX* ctx = DigestContext();
+    if (Sha256() == nullptr || ctx == nullptr || EVP_DigestInit_ex2(ctx, Sha256(), nullptr) != 1 ||
+        EVP_DigestUpdate(ctx, covered.data(), covered.size()) != 1 ||
+        EVP_DigestFinal_ex(ctx, digest, &length) != 1) {
+        // The library could not digest: no 64-digit digest to compare with.
+        out.clear();
+        return;
+    }
     static constexpr char Hex[] = "0123456789abcdef";
     out.resize(length * 2);
     for (unsigned int i = 0; i < length; ++i) {

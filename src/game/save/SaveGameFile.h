@@ -33,6 +33,9 @@ public:
     // of text without one, or when it starts text), as 64 lowercase hexadecimal digits.
     static std::string HashOfText(std::string_view text);
     static void HashOfTextInto(std::string_view text, std::string& out);
+    // Loads the digest's implementation now (its first use reads the crypto library's
+    // configuration), so that no save pays for it.
+    static void LoadDigest();
 
     static constexpr const char* HashMemberName = "HashOfContents";
 
