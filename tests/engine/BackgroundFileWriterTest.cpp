@@ -11,6 +11,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +38,19 @@ protected:
 
     std::filesystem::path _dir;
 };
+
+#if defined(__linux__)
+// Threads of this process in the batch scheduling class.
+int BatchThreads() {
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        if (::sched_getscheduler(std::stoi(task.path().filename().string())) == SCHED_BATCH) {
+            ++count;
+        }
+    }
+    return count;
+}
+#endif
 
 } // namespace
 
@@ -111,3 +125,16 @@ TEST_F(BackgroundFileWriterTest, WriterThatGoesFinishesWhatItWasHanded) {
     }
     EXPECT_EQ(Read(Path("a")), "last words");
 }
+
+#if defined(__linux__)
+// Waking a thread of the normal class may take the core of the thread that saved, in the middle
+// of its frame; a batch thread waits for its turn.
+TEST_F(BackgroundFileWriterTest, WriterThreadRunsInTheBatchClassSoWakingItNeverPreemptsTheGame) {
+    const int before = BatchThreads();
+    engine::BackgroundFileWriter writer;
+    std::string text = "saved";
+    writer.Submit(Path("a"), text);
+    ASSERT_TRUE(writer.Flush()); // the thread has run
+    EXPECT_EQ(BatchThreads(), before + 1);
+}
+#endif

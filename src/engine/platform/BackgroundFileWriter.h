@@ -1,5 +1,6 @@
 // One thread that replaces files atomically (FileSystem::ReplaceAtomically) off the main thread.
-// Texts handed over while the thread is busy collapse into one write of the newest.
+// Texts handed over while the thread is busy collapse into one write of the newest; handing over
+// never waits for the thread.
 #pragma once
 
 #include <atomic>
@@ -21,8 +22,11 @@ public:
 
     // Hands text over to be written to path, replacing any text not yet started. The buffers are
     // swapped, not copied: text comes back holding an older buffer (contents unspecified) for
-    // the caller to fill next time, so a steady stream of writes allocates nothing.
+    // the caller to fill next time, so a steady stream of writes allocates nothing. Never waits:
+    // while the thread holds the hand-over, the text stays on this side until Poll or Flush.
     void Submit(const std::string& path, std::string& text);
+    // Passes on a text that Submit had to keep back. Cheap when there is none: every frame.
+    void Poll();
     // Blocks until everything handed over is on disk or has failed. True when the newest
     // finished write succeeded (or nothing was ever written).
     bool Flush();
@@ -32,6 +36,8 @@ public:
 
 private:
     void Run();
+    // Moves the kept-back text into the pending slot; the caller holds _mutex.
+    void PassOnKeptBack();
 
     std::mutex _mutex;
     std::condition_variable _work; // the thread waits here for text or the stop
@@ -45,6 +51,11 @@ private:
     uint64_t _failures = 0; // since the last TakeFailure
     std::string _lastError;
     std::atomic<bool> _failed{false}; // lets TakeFailure skip the lock when nothing failed
+
+    // The submitting thread's own: a text Submit could not hand over without waiting.
+    std::string _keptBackPath;
+    std::string _keptBackText;
+    bool _keptBack = false;
 
     // The thread's own: the text being written and its path.
     std::string _path;

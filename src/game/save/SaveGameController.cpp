@@ -109,9 +109,13 @@ bool SaveGameController::Flush() {
 }
 
 void SaveGameController::PollWrites() {
+    if (_writer == nullptr) {
+        return;
+    }
+    _writer->Poll();
     std::string error;
     uint64_t failed = 0;
-    if (_writer != nullptr && _writer->TakeFailure(error, failed)) {
+    if (_writer->TakeFailure(error, failed)) {
         ReportError(failed > 1 ? error + " (" + std::to_string(failed) + " saves failed)" : error);
     }
 }

@@ -28,7 +28,8 @@ public:
     SaveGameController& operator=(const SaveGameController&) = delete;
 
     void Awake() override;
-    // Logs the writes that failed since the last frame.
+    // Passes on a save the writer could not take at once; logs the writes that failed since the
+    // last frame.
     void Update() override;
     // Going to the background: the process may be killed there, so the writer is waited for.
     void OnApplicationPause(bool paused) override;
@@ -62,7 +63,7 @@ public:
     static std::string HashOfText(const std::string& text);
 
 private:
-    // Logs the writer's failures since the last call.
+    // Passes on a kept-back save and logs the writer's failures since the last call.
     void PollWrites();
 
     bool _hacked = false;
