@@ -231,7 +231,9 @@ for size in $runSizes; do
     cleared=$(save cleared TutorialEnabled=false CurrentLevel=3 LevelTypeAsInt=4 \
         "LevelAttributes=[12,12,12,12,12]" CurrentMissionType=49)
     ONLINE=1 endShot gamecontinue "$size" GameContinue "$lost" --bot
-    ONLINE=1 TITLE=died endShot gameover-lost "$size" GameOver "$lost" --bot
+    # Offline there is no continue offer, so the first death ends the run lost (with the offer,
+    # the bot continues and may still clear the level).
+    TITLE=died endShot gameover-lost "$size" GameOver "$lost" --bot
     TITLE=Cleared endShot gameover-cleared "$size" GameOver "$cleared" --bot
 done
 

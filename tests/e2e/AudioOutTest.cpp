@@ -2,13 +2,14 @@
 // volumes at their defaults, with the effects at 0 and with the music at 0. The game is the
 // same in all three (volumes change no behaviour), so the mixes must add up: the full one is the
 // music alone plus the effects alone, and each of those is well above silence.
+#include "fixtures/GameProcess.h"
 #include "game/save/SaveGameController.h"
 #include "game/save/SaveGameData.h"
+#include "game/save/SaveGameFile.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -31,46 +32,22 @@ struct Play {
     FILE* pipe = nullptr;
 };
 
-// A save record made by the game's own code, its digest right, with the volumes given.
+// A save record written by the game's own save writer, with the volumes given.
 void WriteSave(const std::filesystem::path& dir, float music, float effects) {
     std::filesystem::create_directories(dir);
     SaveGameData data;
     data.BackgroundMusicVolume = music;
     data.SoundEffectsVolume = effects;
-    nlohmann::ordered_json json = data.ToJson();
-    json["HashOfContents"] = "";
-    json["HashOfContents"] = SaveGameController::HashOfText(json.dump(2));
-    std::ofstream(dir / SaveGameController::FileName, std::ios::binary) << json.dump(2);
+    SaveGameFile file;
+    std::ofstream(dir / SaveGameController::FileName, std::ios::binary) << file.Write(data);
 }
 
 Play Start(const std::filesystem::path& root, const std::string& name, float music, float effects) {
     Play p{root / name, root / (name + ".wav")};
     WriteSave(p.saveDir, music, effects);
-    const std::string cmd = std::string(DEEPSHOT_BINARY) + " --data " DEEPSHOT_SOURCE_DIR "/data" +
-                            " --save-dir " + p.saveDir.string() + " --audio-out " + p.wav.string() +
-                            " " + BotArgs;
-    p.pipe = popen(cmd.c_str(), "r");
+    p.pipe = StartGame("--save-dir " + p.saveDir.string() + " --audio-out " + p.wav.string() + " " +
+                       BotArgs);
     return p;
-}
-
-nlohmann::json Finish(Play& p) {
-    if (p.pipe == nullptr) {
-        ADD_FAILURE() << "cannot start " << DEEPSHOT_BINARY;
-        return {};
-    }
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p.pipe)) {
-        out.append(buf.data(), n);
-    }
-    const int status = pclose(p.pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    const size_t start = out.find('{');
-    if (start == std::string::npos) {
-        ADD_FAILURE() << "no report in: " << out;
-        return {};
-    }
-    return nlohmann::json::parse(out.substr(start));
 }
 
 // The samples of a 16-bit stereo WAV file at the mix rate, header checked.
@@ -115,9 +92,9 @@ TEST(AudioOut, TheMixIsMusicPlusEffectsAndEachVolumeSilencesOnlyItsOwn) {
     Play full = Start(root, "full", 0.75f, 0.75f);
     Play musicOnly = Start(root, "music", 0.75f, 0.0f);
     Play effectsOnly = Start(root, "effects", 0.0f, 0.75f);
-    const nlohmann::json fullReport = Finish(full);
-    const nlohmann::json musicReport = Finish(musicOnly);
-    const nlohmann::json effectsReport = Finish(effectsOnly);
+    const nlohmann::json fullReport = ReportOf(FinishGame(full.pipe));
+    const nlohmann::json musicReport = ReportOf(FinishGame(musicOnly.pipe));
+    const nlohmann::json effectsReport = ReportOf(FinishGame(effectsOnly.pipe));
     const std::vector<int16_t> a = ReadWav(full.wav);
     const std::vector<int16_t> m = ReadWav(musicOnly.wav);
     const std::vector<int16_t> e = ReadWav(effectsOnly.wav);

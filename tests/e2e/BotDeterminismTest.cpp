@@ -5,6 +5,8 @@
 // When the game changes on purpose, rewrite the pinned digest with
 //   DEEPSHOT_UPDATE_GOLDEN=1 build-asan/tests/deepshot_tests --gtest_filter='BotDeterminism.*'
 // and commit the file with the change.
+#include "fixtures/GameProcess.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
@@ -44,29 +46,7 @@ std::string Digest(const nlohmann::json& report) {
 // Starts one play in its own save folder; the report comes on the returned pipe.
 FILE* StartPlay(const std::filesystem::path& saveDir) {
     std::filesystem::remove_all(saveDir);
-    const std::string cmd = std::string(DEEPSHOT_BINARY) + " --data " DEEPSHOT_SOURCE_DIR "/data" +
-                            " --save-dir " + saveDir.string() + " " + BotArgs;
-    return popen(cmd.c_str(), "r");
-}
-
-nlohmann::json ReadReport(FILE* pipe) {
-    if (pipe == nullptr) {
-        ADD_FAILURE() << "cannot start " << DEEPSHOT_BINARY;
-        return {};
-    }
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) {
-        out.append(buf.data(), n);
-    }
-    const int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    const size_t start = out.find('{');
-    if (start == std::string::npos) {
-        ADD_FAILURE() << "no report in: " << out;
-        return {};
-    }
-    return nlohmann::json::parse(out.substr(start));
+    return StartGame("--save-dir " + saveDir.string() + " " + BotArgs);
 }
 
 } // namespace
@@ -78,8 +58,8 @@ TEST(BotDeterminism, TheSameSeedAndBotInputGiveTheSameRunsAndScreens) {
         std::filesystem::temp_directory_path() / ("deepshot-bot-" + std::to_string(getpid()));
     FILE* one = StartPlay(tmp / "one");
     FILE* two = StartPlay(tmp / "two");
-    const nlohmann::json first = ReadReport(one);
-    const nlohmann::json second = ReadReport(two);
+    const nlohmann::json first = ReportOf(FinishGame(one));
+    const nlohmann::json second = ReportOf(FinishGame(two));
     std::filesystem::remove_all(tmp);
     ASSERT_TRUE(first.contains("runs") && second.contains("runs"));
 

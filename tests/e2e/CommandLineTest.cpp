@@ -1,9 +1,9 @@
 // The game binary as a user runs it: headless frames and the JSON report.
+#include "fixtures/GameProcess.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,33 +13,19 @@
 
 namespace {
 
-struct Result {
-    int exitCode;
-    std::string out;
-};
-
-Result RunGame(const std::string& args) {
+// The game on the shipped data with a save folder of the test's own, both output streams read.
+GameOutput RunCli(const std::string& args) {
     std::string dir =
         std::filesystem::temp_directory_path() /
         ("deepshot-cli-" +
          std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::string cmd = std::string(DEEPSHOT_BINARY) + " --data " DEEPSHOT_SOURCE_DIR "/data" +
-                      " --save-dir " + dir + " " + args + " 2>&1";
-    Result r{0, ""};
-    FILE* pipe = popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) {
-        r.out.append(buf.data(), n);
-    }
-    int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return RunGame("--save-dir " + dir + " " + args + " 2>&1");
 }
 
 } // namespace
 
 TEST(CommandLine, HeadlessRunReportsTheGameSceneActivatedAfterTheSplash) {
-    Result r = RunGame("--headless --frames 300 --report --seed 7");
+    GameOutput r = RunCli("--headless --frames 300 --report --seed 7");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     auto report = nlohmann::json::parse(r.out.substr(r.out.find('{')));
     EXPECT_EQ(report["frames"], 300);
@@ -51,14 +37,14 @@ TEST(CommandLine, HeadlessRunReportsTheGameSceneActivatedAfterTheSplash) {
 
 TEST(CommandLine, HeadlessFramesAdvanceExactlyOneOverFps) {
     // At 30 fps the splash's 4.1 s are reached on frame 124 (4.1333 s), switched on the next.
-    Result r = RunGame("--headless --frames 200 --fps 30 --report");
+    GameOutput r = RunCli("--headless --frames 200 --fps 30 --report");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     auto report = nlohmann::json::parse(r.out.substr(r.out.find('{')));
     EXPECT_NEAR(report["sceneActivatedAt"].get<double>(), 125.0 / 30.0, 1e-9);
 }
 
 TEST(CommandLine, HeadlessRunWritesTheSaveFileAndReportsIt) {
-    Result r = RunGame("--headless --frames 300 --report");
+    GameOutput r = RunCli("--headless --frames 300 --report");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     auto report = nlohmann::json::parse(r.out.substr(r.out.find('{')));
     ASSERT_TRUE(report.contains("save"));
@@ -104,7 +90,7 @@ TEST(CommandLine, BadCommandLinesFailWithAPlainMessageNamingTheOption) {
         {"--headless --frames 1 --window 540", "--window: expected WxH"},
     };
     for (const Case& c : cases) {
-        Result r = RunGame(c.args);
+        GameOutput r = RunCli(c.args);
         EXPECT_NE(r.exitCode, 0) << c.args << "\n" << r.out;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
         // Plain bounds: no number of the whole type's range (1.79769e+308 written out).
@@ -113,20 +99,21 @@ TEST(CommandLine, BadCommandLinesFailWithAPlainMessageNamingTheOption) {
 }
 
 TEST(CommandLine, LargestSeedIsAccepted) {
-    Result r = RunGame("--headless --frames 1 --seed 18446744073709551615 --report");
+    GameOutput r = RunCli("--headless --frames 1 --seed 18446744073709551615 --report");
     EXPECT_EQ(r.exitCode, 0) << r.out;
 }
 
 TEST(CommandLine, ClickNeedsAPathAndAFrameFromOne) {
     for (const char* bad : {"--click UI", "--click UI@0", "--click UI@x", "--click @5"}) {
-        Result r = RunGame(std::string("--headless --frames 5 ") + bad);
+        GameOutput r = RunCli(std::string("--headless --frames 5 ") + bad);
         EXPECT_EQ(r.exitCode, 2) << bad << "\n" << r.out;
         EXPECT_NE(r.out.find("--click"), std::string::npos) << bad;
     }
 }
 
 TEST(CommandLine, ClickOnAMissingObjectIsReportedAndFailsTheRun) {
-    Result r = RunGame("--headless --frames 300 --click UI/NoSuchButton@290 --click Nowhere@291");
+    GameOutput r =
+        RunCli("--headless --frames 300 --click UI/NoSuchButton@290 --click Nowhere@291");
     EXPECT_EQ(r.exitCode, 1) << r.out;
     EXPECT_NE(r.out.find("'UI/NoSuchButton' (frame 290)"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("'Nowhere' (frame 291)"), std::string::npos) << r.out;

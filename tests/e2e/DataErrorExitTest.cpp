@@ -1,14 +1,14 @@
 // The game binary on broken data, as a user meets it: a scene that cannot be built ends the
 // program with its message on standard error and exit code 1; broken settings are said and
 // played through.
+#include "fixtures/GameProcess.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -49,16 +49,12 @@ protected:
         return data;
     }
 
+    // Standard error reaches the pipe; the report on standard output is dropped.
     Outcome Run(const fs::path& data, const std::string& args) {
-        fs::path errors = _dir / "stderr.txt";
-        std::string cmd = std::string(DEEPSHOT_BINARY) + " --data " + data.string() +
-                          " --save-dir " + (_dir / "save").string() + " " + args +
-                          " >/dev/null 2>" + errors.string();
-        int status = std::system(cmd.c_str());
-        std::ifstream in(errors);
-        std::stringstream text;
-        text << in.rdbuf();
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+        GameOutput o =
+            RunGame("--save-dir " + (_dir / "save").string() + " " + args + " 2>&1 >/dev/null",
+                    data.string());
+        return {o.exitCode, o.out};
     }
 
     fs::path _dir;

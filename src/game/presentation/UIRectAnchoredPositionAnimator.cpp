@@ -4,7 +4,7 @@
 #include "engine/tween/Tween.h"
 
 void UIRectAnchoredPositionAnimator::Awake() {
-    _rect = engine::Ref<engine::RectTransform>(dynamic_cast<engine::RectTransform*>(transform()));
+    _rect = engine::Ref<engine::RectTransform>(gameObject()->rectTransform());
     _image = engine::Ref<engine::Image>(GetComponent<engine::Image>());
 }
 

@@ -21,7 +21,7 @@ UIRectFullRotationAnimator::UIRectFullRotationAnimator() {
 }
 
 void UIRectFullRotationAnimator::Awake() {
-    _rect = engine::Ref<engine::RectTransform>(dynamic_cast<engine::RectTransform*>(transform()));
+    _rect = engine::Ref<engine::RectTransform>(gameObject()->rectTransform());
     _sourceRotation = transform()->eulerAngles();
 }
 

@@ -4,7 +4,7 @@
 #include "engine/tween/Tween.h"
 
 void UIRectPunchScaleAnimator::Awake() {
-    _rect = engine::Ref<engine::RectTransform>(dynamic_cast<engine::RectTransform*>(transform()));
+    _rect = engine::Ref<engine::RectTransform>(gameObject()->rectTransform());
     _sourceScale = transform()->localScale();
 }
 

@@ -4,7 +4,7 @@
 #include "engine/tween/Tween.h"
 
 void UIRectSizeDeltaAnimator::Awake() {
-    engine::RectTransform* rect = dynamic_cast<engine::RectTransform*>(transform());
+    engine::RectTransform* rect = gameObject()->rectTransform();
     _rect = engine::Ref<engine::RectTransform>(rect);
     if (rect != nullptr) {
         _sourceSizeDelta = rect->sizeDelta();
