@@ -9,7 +9,7 @@ JOBS       ?= $(shell nproc)
 PACKAGES := cmake ninja-build g++ pkg-config clang-format \
 	libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-play fonts-dejavu-core \
 	libbox2d-dev libopenal-dev nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libcli11-dev \
-	libgtest-dev libgmock-dev libbenchmark-dev
+	liblitehtml-dev libgtest-dev libgmock-dev libbenchmark-dev libmcrypt-dev libcpp-httplib-dev
 # The second compiler and libFuzzer (-fsanitize=fuzzer) for the fuzz build.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
