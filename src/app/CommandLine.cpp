@@ -56,6 +56,12 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     app.add_option("--audio-out", audioOut,
                    "render the sound into this WAV file, in step with the frames, instead of "
                    "playing it on a device");
+    app.add_option("--platform", platform, "run environment: editor, android, ios or desktop")
+        ->check(CLI::IsMember({"editor", "android", "ios", "desktop"}));
+    app.add_option("--build", build, "build type: publish, qa or debug")
+        ->check(CLI::IsMember({"publish", "qa", "debug"}));
+    app.add_option("--ads", ads, "the simulated ads provider: fill, nofill, slow or fail")
+        ->check(CLI::IsMember({"fill", "nofill", "slow", "fail"}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -122,4 +128,19 @@ int64_t CommandLine::FrameLimit() const {
         return *frames;
     }
     return runs ? RunsFrameLimit : headless ? HeadlessFrameLimit : -1;
+}
+
+engine::RuntimePlatform CommandLine::Platform() const {
+    using engine::RuntimePlatform;
+    return platform == "android"   ? RuntimePlatform::Android
+           : platform == "ios"     ? RuntimePlatform::IPhonePlayer
+           : platform == "desktop" ? RuntimePlatform::Desktop
+                                   : RuntimePlatform::WindowsEditor;
+}
+
+GameController::BuildType CommandLine::Build() const {
+    using BuildType = GameController::BuildType;
+    return build == "debug" ? BuildType::DebugBuild
+           : build == "qa"  ? BuildType::QABuild
+                            : BuildType::PublishBuild;
 }

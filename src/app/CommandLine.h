@@ -2,7 +2,9 @@
 // value is checked here, with a plain message naming the option, before anything starts.
 #pragma once
 
+#include "engine/platform/Application.h"
 #include "game/bot/ClickScript.h"
+#include "game/core/GameController.h"
 
 #include <cstdint>
 #include <optional>
@@ -35,9 +37,19 @@ struct CommandLine {
     // or it fails), software headless.
     std::string renderer;
     std::string audioOut; // WAV file the mix is rendered into instead of a sound device
+    // The run environment: "editor" (desktop test run), "android", "ios" or "desktop".
+    std::string platform = "editor";
+    // The build type: "publish", "qa" or "debug".
+    std::string build = "publish";
+    // How the simulated ads provider of the phone environments behaves: "fill" (every ad loads),
+    // "nofill" (every load fails), "slow" (loads take 5 s) or "fail" (showing fails).
+    std::string ads = "fill";
 
     // Parses argv; on --help or an error prints to the console and returns the exit code to use.
     std::optional<int> Parse(int argc, char** argv);
+    // The checked --platform and --build values.
+    engine::RuntimePlatform Platform() const;
+    GameController::BuildType Build() const;
     // The frame the run stops after, or -1 for none (a window runs until closed).
     int64_t FrameLimit() const;
 };

@@ -19,6 +19,7 @@
 #include "game/bot/AutoplayBot.h"
 #include "game/bot/RunRecorder.h"
 #include "game/core/AssetController.h"
+#include "game/core/GameController.h"
 #include "game/core/WorldController.h"
 #include "game/save/SaveGameController.h"
 
@@ -191,6 +192,8 @@ int main(int argc, char** argv) {
     engine::Application::SetDataPath(cl.dataDir);
     engine::Application::SetOpenURLsForReal(!cl.headless);
     engine::Device::SetForcedOffline(cl.offline);
+    engine::Application::SetPlatform(cl.Platform());
+    GameController::SetLaunchBuild(cl.Build());
     engine::Random::InitState(cl.seed.value_or(ClockSeed()));
 
     // Data errors stop the program here, with one message, before anything is shown.

@@ -88,6 +88,9 @@ TEST(CommandLine, BadCommandLinesFailWithAPlainMessageNamingTheOption) {
         {"--headless --frames 10 --screenshot shot.png --at-frame 0",
          "--at-frame: expected a whole number of at least 1"},
         {"--headless --frames 1 --window 540", "--window: expected WxH"},
+        {"--headless --frames 1 --platform windows", "--platform"},
+        {"--headless --frames 1 --build release", "--build"},
+        {"--headless --frames 1 --ads always", "--ads"},
     };
     for (const Case& c : cases) {
         GameOutput r = RunCli(c.args);

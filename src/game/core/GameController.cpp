@@ -68,6 +68,9 @@ void GameController::Awake() {
     if (!ClaimInstance(this)) {
         return;
     }
+    if (_launchBuild) {
+        _buildType = *_launchBuild;
+    }
     ReadSettings();
     OnValidate();
 }

@@ -12,6 +12,7 @@
 #include "game/core/Singleton.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -45,6 +46,9 @@ public:
     int32_t GameOverCounter() const { return _gameOverCounter; }
     BuildType Build() const { return _buildType; }
     void set_Build(BuildType buildType) { _buildType = buildType; }
+    // The build type the program was started with (--build); every controller created later
+    // takes it instead of its scene value. Empty: the scene's value stands.
+    static void SetLaunchBuild(std::optional<BuildType> buildType) { _launchBuild = buildType; }
     const std::string& CurrencyName() const { return _currencyName; }
     engine::Color CurrencyColor() const { return _currencyColor; }
     // How dialog texts write the currency: its colour as eight hex digits for a colour tag, and
@@ -106,6 +110,7 @@ private:
     int32_t _gamePlayCounter = 0;
     int32_t _gameOverCounter = 0;
     BuildType _buildType = BuildType::PublishBuild;
+    static inline std::optional<BuildType> _launchBuild;
     std::string _currencyName;
     engine::Color _currencyColor = engine::Color::white();
     engine::Sprite _defaultIconSprite;
