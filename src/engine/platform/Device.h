@@ -1,5 +1,6 @@
 // Facts about the device and its services: vibration (SDL haptics when present), network
-// reachability (any non-loopback interface up; --offline forces none), the number locale.
+// reachability (any non-loopback interface up; --offline forces none), the number locale, the
+// screen's density, the model, a unique identifier and the local IPv4 address.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,18 @@ public:
     static std::string GroupingSeparator();
     // Tests: pretend the locale groups digits with this separator ("" = no grouping).
     static void OverrideGroupingSeparator(const std::string& separator);
+
+    // Dots per inch of the screen. A desktop window is taken as a phone screen 360 dp wide
+    // (1080 pixels make 480), so what is sized in dp keeps a phone's proportions.
+    static float dpi();
+    // The model as the platform names it (the desktop's DMI product name, else the OS name).
+    static std::string deviceModel();
+    // Stable for this machine and not its raw identity: the SHA-256 of the machine id, in hex;
+    // empty when there is none.
+    static std::string deviceUniqueIdentifier();
+    // The text form of the last IPv4 address the host's own name resolves to; empty when none.
+    // Resolving may ask the name service, so call it once, at start.
+    static std::string LocalIPv4Address();
 
     // Vertical-sync divisor asked for by the game (0 = off); the window applies it when it can.
     static int vSyncCount() { return _vSyncCount; }

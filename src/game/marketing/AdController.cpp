@@ -2,9 +2,17 @@
 // request, the ad-free hour's stored moment, and the editor's direct grant of rewards.
 #include "game/marketing/AdController.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/crypto/Base64.h"
+#include "engine/crypto/Rijndael.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Settings.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/web/Uri.h"
+#include "engine/web/WebView.h"
 #include "game/core/GameController.h"
 #include "game/debug/Debug.h"
 #include "game/privacy/UIPrivacyController.h"
@@ -14,6 +22,8 @@
 #include "game/ui/UIInfo.h"
 #include "game/util/StringExtension.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -26,6 +36,17 @@ using UIType = UIController::UIType;
 std::function<int64_t()>& LocalClock() {
     static std::function<int64_t()> clock;
     return clock;
+}
+
+constexpr const char* FeedMarker = "{dataobject}";
+
+AgeRangeType CurrentAgeRange() {
+    const UIPrivacyController* gate = UIPrivacyController::Instance();
+    return gate != nullptr ? gate->AgeRange() : UIPrivacyController::StoredAgeRange();
+}
+
+bool UnderEighteen(AgeRangeType range) {
+    return range == AgeRangeType::YoungerThanThirteen || range == AgeRangeType::ThirteenToSeventeen;
 }
 
 bool OnPhone() {
@@ -119,9 +140,161 @@ void AdController::LogNoProvider(const char* what) {
 
 void AdController::Setup() {
     OnValidate();
+    PrepareCustomBanner();
     if (OnPhone()) {
         LogNoProvider("starting the provider");
     }
+    UpdateAdCanvasScalar();
+    _aesKey = engine::Settings::GetString("adServer", "aesKey");
+    _aesIvBase64 = engine::Settings::GetString("adServer", "aesIvBase64");
+    _feedBaseURL = engine::Settings::GetString("adServer", "feedUrl");
+    // No feed address: no custom banner and no traffic.
+    if (!_feedBaseURL.empty()) {
+        _feedURL = GetFeedURL();
+        if (!Online()) {
+            RefuseCustomBanner("no connection");
+        } else if (_feedURL.empty()) {
+            RefuseCustomBanner("the key or vector setting is not usable");
+        } else {
+            engine::WebRequestPtr request = engine::WebRequest::Get(_feedURL);
+            request->set_timeout(_feedTimeoutSeconds);
+            _requestFeedTask = StartTask(RequestFeed(std::move(request)));
+        }
+    }
+    SetCustomAdPosition();
+}
+
+void AdController::PrepareCustomBanner() {
+    engine::GameObject* banner = _customBannerAdvertisementObject.get();
+    if (banner == nullptr) {
+        return;
+    }
+    banner->SetActive(true);
+    _customBannerAdvertisementRect = banner->rectTransform();
+    // The desktop web view draws into its own object, so it sits on the banner object and is
+    // laid over that rectangle by the UI itself.
+    _customBannerAdvertisementWebView = banner->GetComponent<engine::WebView>();
+    if (_customBannerAdvertisementWebView.get() != nullptr) {
+        _customBannerAdvertisementWebView->Hide();
+        _customBannerAdvertisementWebView->set_enabled(false);
+    }
+    banner->SetActive(false);
+}
+
+void AdController::UpdateAdCanvasScalar() {
+    _advertismentScaler = gameObject()->GetComponentInChildren<engine::CanvasScaler>(true);
+    if (_advertismentScaler.get() != nullptr) {
+        _advertismentScaler->set_scaleFactor(engine::Device::dpi() / 160.0f);
+    }
+}
+
+std::string AdController::GetQueryStringParameter() const {
+    std::string product = engine::Application::productName();
+    std::transform(product.begin(), product.end(), product.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return std::to_string(_androidTorvaneId) + "|" + product + "|" +
+           engine::Device::LocalIPv4Address() + "|" + engine::Device::deviceModel() + "|" +
+           engine::Device::deviceUniqueIdentifier();
+}
+
+std::string AdController::EncryptAes(const std::string& queryString) const {
+    const std::optional<std::vector<uint8_t>> iv = engine::Base64::Decode(_aesIvBase64);
+    if (_aesKey.size() != engine::Rijndael::KeyBytes || !iv ||
+        iv->size() != engine::Rijndael::BlockBytes) {
+        return "";
+    }
+    const auto* key = reinterpret_cast<const uint8_t*>(_aesKey.data());
+    const auto* plain = reinterpret_cast<const uint8_t*>(queryString.data());
+    const std::vector<uint8_t> cipher = engine::Rijndael::EncryptCbcZeroPadding(
+        std::span<const uint8_t, engine::Rijndael::KeyBytes>(key, engine::Rijndael::KeyBytes),
+        std::span<const uint8_t, engine::Rijndael::BlockBytes>(iv->data(),
+                                                               engine::Rijndael::BlockBytes),
+        std::span<const uint8_t>(plain, queryString.size()));
+    return engine::Base64::Encode(cipher);
+}
+
+std::string AdController::GetFeedURL() const {
+    const std::string data = EncryptAes(GetQueryStringParameter());
+    const size_t at = _feedBaseURL.find(FeedMarker);
+    if (data.empty() || at == std::string::npos) {
+        return "";
+    }
+    // The template stays as it is: writing the filled address over it would leave no marker
+    // for a later call, which would then send the old query.
+    std::string url = _feedBaseURL;
+    url.replace(at, std::char_traits<char>::length(FeedMarker),
+                engine::Uri::EscapeDataString(data));
+    return url;
+}
+
+engine::Task AdController::RequestFeed(engine::WebRequestPtr request) {
+    co_await request->Send();
+    if (UnderEighteen(CurrentAgeRange())) {
+        _customAdInitialized = false;
+        co_return;
+    }
+    if (request->result() != engine::WebRequest::Result::Success ||
+        request->responseCode() != 200) {
+        const bool answered = request->result() == engine::WebRequest::Result::Success ||
+                              request->result() == engine::WebRequest::Result::ProtocolError;
+        RefuseCustomBanner(answered ? "status " + std::to_string(request->responseCode())
+                                    : request->error());
+        co_return;
+    }
+    const engine::Ref<engine::WebView> view = _customBannerAdvertisementWebView;
+    if (view.get() == nullptr) {
+        RefuseCustomBanner("no web view");
+        co_return;
+    }
+    view->LoadURL(_feedURL);
+    view->Hide();
+    _customAdInitialized = true;
+    CustomBannerPrivacyCheck();
+    // A named wait: GCC 12 destroys a braced temporary with a capturing lambda twice here.
+    engine::WaitUntil pageDone{[view] {
+        return view.get() == nullptr || view->Poll() != engine::WebView::LoadState::Loading;
+    }};
+    co_await pageDone;
+    if (view.get() == nullptr || view->loadState() == engine::WebView::LoadState::Failed) {
+        HideBanner();
+        RefuseCustomBanner("the page did not load: " +
+                           (view.get() != nullptr ? view->loadError() : std::string("no view")));
+    }
+}
+
+void AdController::RefuseCustomBanner(const std::string& why) {
+    _customAdInitialized = false;
+    Debug::LogWarning("AdController - no custom banner this run: " + why);
+}
+
+engine::Vector2 AdController::BannerAnchorPivot(AdPosition position) {
+    switch (position) {
+    case AdPosition::Top:
+        return {0.5f, 1.0f};
+    case AdPosition::Bottom:
+        return {0.5f, 0.0f};
+    case AdPosition::TopLeft:
+        return {0.0f, 1.0f};
+    case AdPosition::TopRight:
+        return {1.0f, 1.0f};
+    case AdPosition::BottomLeft:
+        return {0.0f, 0.0f};
+    case AdPosition::BottomRight:
+        return {1.0f, 0.0f};
+    case AdPosition::Center:
+        break;
+    }
+    return {0.5f, 0.5f};
+}
+
+void AdController::SetCustomAdPosition() {
+    if (_customBannerAdvertisementRect.get() == nullptr) {
+        return;
+    }
+    const engine::Vector2 point = BannerAnchorPivot(_adPosition);
+    _customBannerAdvertisementRect->set_anchorMin(point);
+    _customBannerAdvertisementRect->set_anchorMax(point);
+    _customBannerAdvertisementRect->set_pivot(point);
 }
 
 void AdController::SetupAdmob() {
@@ -139,10 +312,10 @@ void AdController::SetupAdmob() {
 }
 
 void AdController::CustomBannerPrivacyCheck() {
-    const UIPrivacyController* gate = UIPrivacyController::Instance();
-    const AgeRangeType range =
-        gate != nullptr ? gate->AgeRange() : UIPrivacyController::StoredAgeRange();
-    if (range == AgeRangeType::YoungerThanThirteen || range == AgeRangeType::ThirteenToSeventeen) {
+    if (UnderEighteen(CurrentAgeRange())) {
+        if (_customAdDisplaying) {
+            HideBanner();
+        }
         _customAdInitialized = false;
         _customAdDisplaying = false;
     }
@@ -190,6 +363,13 @@ void AdController::DisplayBanner() {
         return;
     }
     if (_customAdInitialized) {
+        if (engine::GameObject* banner = _customBannerAdvertisementObject.get()) {
+            banner->SetActive(true);
+        }
+        if (_customBannerAdvertisementWebView.get() != nullptr) {
+            _customBannerAdvertisementWebView->set_enabled(true);
+            _customBannerAdvertisementWebView->Show();
+        }
         _customAdDisplaying = true;
         return;
     }
@@ -201,6 +381,13 @@ void AdController::HideBanner() {
         return;
     }
     if (_customAdInitialized) {
+        if (_customBannerAdvertisementWebView.get() != nullptr) {
+            _customBannerAdvertisementWebView->Hide();
+            _customBannerAdvertisementWebView->set_enabled(false);
+        }
+        if (engine::GameObject* banner = _customBannerAdvertisementObject.get()) {
+            banner->SetActive(false);
+        }
         _customAdDisplaying = false;
     }
 }
@@ -398,6 +585,8 @@ std::optional<int64_t> AdController::ParseDateTime(const std::string& text) {
 template <>
 void engine::ComponentRegistration<AdController>::Describe(TypeBuilder<AdController>& b) {
     b.Field("_adPosition", &AdController::_adPosition)
+        .Field("_customBannerAdvertisementObject", &AdController::_customBannerAdvertisementObject)
+        .Field("_feedTimeoutSeconds", &AdController::_feedTimeoutSeconds)
         .Field("_androidTorvaneId", &AdController::_androidTorvaneId)
         .Field("_iOSTorvaneId", &AdController::_iOSTorvaneId)
         .Field("_androidAdmobAppId", &AdController::_androidAdmobAppId)

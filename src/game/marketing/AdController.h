@@ -1,11 +1,16 @@
 // The one place the game talks to the mobile ads provider: banner, interstitial and rewarded
 // video, their pacing (cool-down, game overs before interstitials, the ad-free hour) and the
 // age flags every request carries. In the editor there is no provider and videos pay at once.
+// It also carries the custom banner: a page of the maker's ad server in a web view, probed once
+// at start with an enciphered device query, shown in place of the provider's banner to adults.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/EnumNames.h"
+#include "engine/core/Object.h"
+#include "engine/math/Vector2.h"
 #include "engine/task/Task.h"
+#include "engine/web/WebRequest.h"
 #include "game/core/Singleton.h"
 
 #include <cstdint>
@@ -14,6 +19,13 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace engine {
+class CanvasScaler;
+class GameObject;
+class RectTransform;
+class WebView;
+} // namespace engine
 
 class AdController : public engine::Component, public Singleton<AdController> {
     DEEPSHOT_REFLECT(AdController);
@@ -80,6 +92,24 @@ public:
     void HandleRewardBasedVideoClosed();
     void HandleRewardBasedVideoFailedToLoad();
 
+    // The custom banner feed. The ad canvas follows the screen's density (dpi / 160).
+    void UpdateAdCanvasScalar();
+    // The feed template with the enciphered, Base64 and URL-escaped query in place of
+    // "{dataobject}"; the template itself is kept, so every call gives the same address.
+    std::string GetFeedURL() const;
+    // Identifier, product name, local IPv4 address, device model and unique id, joined by "|".
+    std::string GetQueryStringParameter() const;
+    // Rijndael-256 (32-byte block and key) in CBC with zero padding, in standard Base64; empty
+    // when the key or vector setting is unusable.
+    std::string EncryptAes(const std::string& queryString) const;
+    // Anchors and pivot of the banner rectangle by _adPosition.
+    void SetCustomAdPosition();
+    static engine::Vector2 BannerAnchorPivot(AdPosition position);
+    // Whether the page is loaded and allowed (it may then be shown instead of the provider's).
+    bool CustomAdInitialized() const { return _customAdInitialized; }
+    const std::string& FeedURL() const { return _feedURL; }
+    engine::WebView* CustomBannerWebView() const { return _customBannerAdvertisementWebView.get(); }
+
     // The request every ad of this run gets, from the age gate's range.
     static AdRequest BuildRequest();
 
@@ -121,6 +151,12 @@ private:
     void RequestInterstitial();
     void RequestRewardBasedVideo();
     engine::Task NextInterstitialTimer();
+    // Prepares the hidden web view over the banner rectangle.
+    void PrepareCustomBanner();
+    // Probes the feed once; on status 200 for an adult the page is loaded into the web view.
+    engine::Task RequestFeed(engine::WebRequestPtr request);
+    // The custom banner is not used for this run; one log line says why (never the address).
+    void RefuseCustomBanner(const std::string& why);
     // Outside the editor the missing provider is logged once, naming the first thing it missed.
     void LogNoProvider(const char* what);
 
@@ -145,6 +181,18 @@ private:
     std::string _androidAdmobRewardBasedVideoId;
     std::string _iOSAdmobRewardBasedVideoId;
     int32_t _admobRewardBasedVideoRewardAmount = 20;
+
+    // Custom banner. Key, vector and template come from settings.json ("adServer"), never code.
+    engine::Ref<engine::CanvasScaler> _advertismentScaler;
+    engine::Ref<engine::GameObject> _customBannerAdvertisementObject;
+    engine::Ref<engine::RectTransform> _customBannerAdvertisementRect;
+    engine::Ref<engine::WebView> _customBannerAdvertisementWebView;
+    std::string _aesKey;
+    std::string _aesIvBase64;
+    std::string _feedBaseURL;
+    std::string _feedURL;
+    double _feedTimeoutSeconds = engine::WebRequest::DefaultTimeoutSeconds; // real seconds
+    engine::TaskHandle _requestFeedTask;
 
     // The provider's objects. No provider is wired into this build yet, so they stay absent
     // and every path that needs one takes its "nothing loaded" branch.
