@@ -30,13 +30,13 @@ menu=300
 
 # run SAVEDIR SIZE FRAMES ARGS... : runs the game headless and prints its report. Offline
 # unless ONLINE=1 (the continue offer needs a network interface; no address is set up, so
-# nothing is sent).
+# nothing is sent). DATA names another data folder.
 run() {
     local save=$1 size=$2 frames=$3
     shift 3
     local net=(--offline)
     [ "${ONLINE:-0}" = 1 ] && net=()
-    (cd "$work" && "$binary" --headless "${net[@]}" --seed "$seed" --data "$data" \
+    (cd "$work" && "$binary" --headless "${net[@]}" --seed "$seed" --data "${DATA:-$data}" \
         --save-dir "$save" --window "$size" --frames "$frames" --report "$@" 2>>"$work/stderr")
 }
 
@@ -235,6 +235,43 @@ for size in $runSizes; do
     # the bot continues and may still clear the level).
     TITLE=died endShot gameover-lost "$size" GameOver "$lost" --bot
     TITLE=Cleared endShot gameover-cleared "$size" GameOver "$cleared" --bot
+done
+
+# The custom banner over the HUD, from a page that a server started here (python3's
+# http.server) serves on 127.0.0.1, so the shot needs no network; a copy of the data points the
+# feed at it. The page arrives in real time while headless frames run far faster, so the run
+# waits on the main menu for 1200 frames, well over the probe and the page load, before Play.
+site="$work/feed-site"
+mkdir -p "$site"
+cat >"$site/ad" <<'HTML'
+<html><body style="margin:0;background-color:#2E7D32">
+<a href="https://play.google.com/store/apps/details?id=com.kestrun.rockfall"
+   style="display:block;height:50px;line-height:50px;text-align:center;text-decoration:none;
+          color:#FFD700;font-size:20px;font-weight:bold">Play Rockfall - free</a>
+</body></html>
+HTML
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+(cd "$site" && exec python3 -m http.server "$port" --bind 127.0.0.1 >/dev/null 2>&1) &
+feedServer=$!
+trap 'kill "$feedServer" 2>/dev/null; rm -rf "$work"' EXIT
+feedData="$work/feed-data"
+cp -r "$data" "$feedData"
+python3 -c '
+import json, sys
+path, port = sys.argv[1], sys.argv[2]
+settings = json.load(open(path))
+settings["adServer"]["feedUrl"] = (
+    "http://127.0.0.1:" + port + "/ad?d={dataobject}&p=u&size=320x50&type=0")
+json.dump(settings, open(path, "w"), indent=2)' "$feedData/settings.json" "$port"
+for _ in $(seq 50); do
+    python3 -c 'import sys, urllib.request; urllib.request.urlopen(sys.argv[1], timeout=1)' \
+        "http://127.0.0.1:$port/ad" 2>/dev/null && break
+    sleep 0.1
+done
+for size in $runSizes; do
+    ONLINE=1 DATA="$feedData" shot banner "$size" 1700 Game \
+        "$(save banner TutorialEnabled=false AgeRangeType=3)" --click $play@1500 \
+        --click $start@1560
 done
 
 [ "$failures" -eq 0 ] || {
