@@ -23,7 +23,6 @@ WebView::WebView() : _context(std::make_unique<litehtml::context>()) {
 }
 
 WebView::WebView(const WebView& other) : WebView() {
-    set_raycastTarget(other.raycastTarget());
     set_color(other.color());
     SetShown(false);
 }
@@ -176,8 +175,8 @@ void WebView::OnPointerClick(PointerEventData& eventData) {
     }
 }
 
-template <> void ComponentRegistration<WebView>::Describe(TypeBuilder<WebView>& b) {
-    b.Field("raycastTarget", &WebView::_raycastTarget);
+// No fields: the page comes from code, and visibility decides the colour's alpha and taps.
+template <> void ComponentRegistration<WebView>::Describe(TypeBuilder<WebView>&) {
 }
 DEEPSHOT_REGISTER(WebView);
 
