@@ -12,7 +12,12 @@
 #include "fixtures/EngineFixture.h"
 #include "fixtures/LoopbackHttpServer.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -58,6 +63,18 @@ protected:
         }
         Step(1);
     }
+    // A PNG file's bytes: a square of one colour (0xRRGGBBAA).
+    std::string MakePng(int side, uint32_t rgba) {
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA8888);
+        EXPECT_NE(surface, nullptr);
+        SDL_FillRect(surface, nullptr, rgba);
+        const std::string path = (_saveDir / "image.png").string();
+        EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0);
+        SDL_FreeSurface(surface);
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
     uint32_t PixelAt(int x, int y) const {
         const engine::SpriteData& page = *_view->sprite();
         return page.pixels[static_cast<size_t>(y * page.width + x)];
@@ -79,6 +96,29 @@ TEST_F(WebViewTest, PageIsDrawnOverItsRectangleAtTheScreensDensity) {
     _view->Hide();
     EXPECT_EQ(_view->color().a, 0.0f);
     EXPECT_FALSE(_view->raycastTarget());
+}
+
+TEST_F(WebViewTest, ImagesOfThePageArriveLaterAndAreDrawnScaled) {
+    server.Respond("/ad",
+                   Response()
+                       .ContentType("text/html")
+                       .Body(R"(<html><body style="margin:0;background-color:#ff0000">)"
+                             R"(<img src="icon.png" width="40" height="40"></body></html>)"));
+    server.Respond("/icon.png", Response().ContentType("image/png").Body(MakePng(8, 0x00FF00FF)));
+    LoadAndShow();
+    ASSERT_EQ(_view->loadState(), LoadState::Loaded);
+    for (int i = 0; i < 5000 && server.requestCount() < 2; ++i) {
+        Step(1);
+        std::this_thread::sleep_for(1ms);
+    }
+    for (int i = 0; i < 200 && PixelAt(30, 30) != 0x00FF00FFu; ++i) {
+        Step(1);
+        std::this_thread::sleep_for(1ms);
+    }
+    // 40 page units of image at 1.5 pixels each, from the top-left corner.
+    EXPECT_EQ(PixelAt(30, 30), 0x00FF00FFu);
+    EXPECT_EQ(PixelAt(58, 30), 0x00FF00FFu);
+    EXPECT_EQ(PixelAt(62, 30), 0xFF0000FFu);
 }
 
 TEST_F(WebViewTest, LinkTapsLeaveOnlyThroughTheAllowlist) {
