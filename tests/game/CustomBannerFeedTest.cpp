@@ -213,6 +213,34 @@ TEST_F(CustomBannerFeedTest, FeedAddressCarriesTheFiveFieldsThatLibmcryptDeciphe
     EXPECT_EQ(log.find("/ad?"), std::string::npos);
 }
 
+TEST_F(CustomBannerFeedTest, QueriesEncipherToWholeBlocksInPaddedBase64) {
+    AdController* ads = Boot(FeedUrl(), AgeRangeType::EighteenAndOlder);
+    const std::pair<size_t, size_t> lengths[] = {{0, 0}, {1, 44}, {32, 44}, {33, 88}, {64, 88}};
+    for (const auto& [plain, base64] : lengths) {
+        EXPECT_EQ(ads->EncryptAes(std::string(plain, 'q')).size(), base64) << plain << " bytes";
+    }
+    EXPECT_EQ(ads->EncryptAes("same"), ads->EncryptAes("same"));
+}
+
+TEST_F(CustomBannerFeedTest, UnusableKeyOrVectorSendsNothingAndSaysSoOnce) {
+    const std::pair<const char*, const char*> settings[] = {
+        {"aesKey", "short key"},
+        {"aesIvBase64", "AAAAAAAAAAAAAAAAAAAAAA=="}, // 16 bytes: the AES block, not this one
+        {"aesIvBase64", "not Base64 at all"},
+    };
+    for (const auto& [key, value] : settings) {
+        SCOPED_TRACE(key);
+        adServer = ShippedSettings()["adServer"];
+        adServer[key] = value;
+        AdController* ads = Boot(FeedUrl(), AgeRangeType::EighteenAndOlder);
+        Step(3);
+        EXPECT_EQ(server.requestCount(), 0u);
+        EXPECT_FALSE(ads->CustomAdInitialized());
+        EXPECT_EQ(Count(Log(), "AdController - no custom banner this run"), 1u) << Log();
+        EXPECT_EQ(Log().find(value), std::string::npos);
+    }
+}
+
 TEST_F(CustomBannerFeedTest, AnAdultSeesTheBannerAtItsPositionAndAMinorNever) {
     server.Respond("/ad", Response().ContentType("text/html").Body(BannerPage));
     struct Case {
