@@ -1,5 +1,6 @@
 // The ads rules: which ad may show when, what each rewarded video pays, the age flags of a
-// request, the ad-free hour's stored moment, and the editor's direct grant of rewards.
+// request, the ad-free hour's stored moment, and the editor's direct grant of rewards; and the
+// custom banner feed: the enciphered query, the probe, the page in its web view and its place.
 #include "game/marketing/AdController.h"
 
 #include "engine/core/GameObject.h"
@@ -154,7 +155,7 @@ void AdController::Setup() {
         if (!Online()) {
             RefuseCustomBanner("no connection");
         } else if (_feedURL.empty()) {
-            RefuseCustomBanner("the key or vector setting is not usable");
+            RefuseCustomBanner("the key, vector or feed address setting is not usable");
         } else {
             engine::WebRequestPtr request = engine::WebRequest::Get(_feedURL);
             request->set_timeout(_feedTimeoutSeconds);
