@@ -11,13 +11,15 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 // The game on the shipped data with a save folder of the test's own, both output streams read.
 GameOutput RunCli(const std::string& args) {
     std::string dir =
         std::filesystem::temp_directory_path() /
-        ("deepshot-cli-" +
+        ("deepshot-cli-" + std::to_string(::getpid()) + "-" +
          std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     return RunGame("--save-dir " + dir + " " + args + " 2>&1");
 }

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -23,7 +25,7 @@ class DataErrorExitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         _dir = fs::temp_directory_path() /
-               ("deepshot-data-" +
+               ("deepshot-data-" + std::to_string(::getpid()) + "-" +
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(_dir);
         fs::create_directories(_dir);
