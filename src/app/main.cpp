@@ -3,6 +3,7 @@
 // also owns the run's measurements: frame times, heap allocations per frame and resident memory,
 // all in fixed memory however long the play.
 #include "app/CommandLine.h"
+#include "engine/ads/SimulatedAdsProvider.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Random.h"
@@ -194,6 +195,13 @@ int main(int argc, char** argv) {
     engine::Device::SetForcedOffline(cl.offline);
     engine::Application::SetPlatform(cl.Platform());
     GameController::SetLaunchBuild(cl.Build());
+    // Only the phones have an ads provider: the simulated one, told how to behave by --ads.
+    if (cl.Platform() == engine::RuntimePlatform::Android ||
+        cl.Platform() == engine::RuntimePlatform::IPhonePlayer) {
+        engine::AdsProvider::Install(std::make_unique<engine::SimulatedAdsProvider>(
+            engine::EnumFromName<engine::SimulatedAdsProvider::Behaviour>(cl.ads).value_or(
+                engine::SimulatedAdsProvider::Behaviour::Fill)));
+    }
     engine::Random::InitState(cl.seed.value_or(ClockSeed()));
 
     // Data errors stop the program here, with one message, before anything is shown.

@@ -1,6 +1,7 @@
 // Frame order implementation; see Loop.h for the order and the guarantees.
 #include "engine/core/Loop.h"
 
+#include "engine/ads/AdsProvider.h"
 #include "engine/core/Component.h"
 #include "engine/core/ObjectStore.h"
 #include "engine/core/Random.h"
@@ -87,6 +88,7 @@ void Loop::RunFrame(double unscaledDelta) {
     ObjectStore::ForEachActive([](Component& c) { c.LateUpdate(); }, "LateUpdate");
     WebRequestManager::Poll();
     Call(H().pollWeb);
+    AdsProvider::PollCurrent();
     Call(H().audio);
     Call(H().render);
     ObjectStore::FlushDestroyed();
@@ -94,6 +96,8 @@ void Loop::RunFrame(double unscaledDelta) {
 }
 
 void Loop::Reset() {
+    // First: its overlay objects go with the store below.
+    AdsProvider::Install(nullptr);
     WebRequestManager::Reset();
     ObjectStore::Reset();
     Physics2D::Reset(); // after the objects, whose colliders leave the world as they go

@@ -13,7 +13,8 @@
 //   6. tasks due
 //   7. tweens
 //   8. LateUpdate
-//   9. web requests polled                    (WebRequestManager, then platform hook)
+//   9. web requests polled                    (WebRequestManager, then platform hook), then
+//      the ads provider's due events delivered (AdsProvider, on real time)
 //  10. audio                                  (platform hook)
 //  11. render                                 (platform hook)
 //  12. deferred destroys flushed, then a pending scene switch
