@@ -1,15 +1,21 @@
-// The ads controller in the editor (no provider: rewarded videos pay at once) and without a
-// provider elsewhere (nothing is faked: no video, the no-video message, one log line), the
-// ad-free hour's stored moment, the age flags of a request and the interstitial cool-down.
+// The ads controller in the editor (no provider: rewarded videos pay at once), without a
+// provider elsewhere (nothing is faked: no video, the no-video message, one log line) and on a
+// phone with the simulated provider (pacing, rewards, the continue, the failures), the ad-free
+// hour's stored moment, the age flags of a request and the back key under the custom banner.
 #include "game/marketing/AdController.h"
 
+#include "engine/ads/SimulatedAdsProvider.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Device.h"
 #include "fixtures/EngineFixture.h"
 #include "fixtures/HudScene.h"
+#include "game/core/WorldController.h"
 #include "game/debug/Debug.h"
 #include "game/save/SaveGameController.h"
 #include "game/ui/UIController.h"
+#include "game/ui/UIGameContinue.h"
 #include "game/ui/UIInfo.h"
 
 #include <fstream>
@@ -21,6 +27,7 @@ namespace {
 using Kind = AdController::RewardBasedVideoAdType;
 using AgeRangeType = UIPrivacyController::AgeRangeType;
 using engine::RuntimePlatform;
+using UIType = UIController::UIType;
 
 const int64_t Now = *AdController::ParseDateTime("06/15/2026 02:00:00 PM");
 
@@ -148,6 +155,185 @@ TEST_F(AdControllerTest, InterstitialCoolDownStartsWithoutAnAdAndCountsOnlyGameT
     engine::Time::set_timeScale(1.0f);
     StepSeconds(121.0, 0.5);
     EXPECT_TRUE(ads->InterstitialReady());
+}
+
+// A phone with the simulated provider, its ads requested and loaded.
+class AdControllerOnAPhoneTest : public AdControllerTest {
+protected:
+    using Behaviour = engine::SimulatedAdsProvider::Behaviour;
+
+    AdController* BootPhone(Behaviour behaviour = Behaviour::Fill) {
+        auto provider = std::make_unique<engine::SimulatedAdsProvider>(behaviour);
+        sim = provider.get();
+        engine::AdsProvider::Install(std::move(provider));
+        AdController* ads = Boot(RuntimePlatform::Android);
+        ads->SetupAdmob();
+        StepSeconds(engine::SimulatedAdsProvider::LoadSeconds + 0.05);
+        return ads;
+    }
+    void CloseWhenAllowed() {
+        StepSeconds(engine::SimulatedAdsProvider::InterstitialCloseSeconds);
+        sim->Close();
+        Step();
+    }
+    // A run shown on the HUD, started, then lost before its goal.
+    void StartRunAndDie() {
+        UIController* ui = UIController::Instance();
+        WorldController* world = WorldController::Instance();
+        ui->DisplayUIGame();
+        for (int i = 0; i < 120 && world->GameState() != GameStateType::GameStart; ++i) {
+            Step();
+        }
+        world->InputStartGame();
+        Step();
+        world->GameOver();
+        StepSeconds(1.05);
+    }
+    using GameStateType = WorldController::GameStateType;
+    engine::SimulatedAdsProvider* sim = nullptr;
+};
+
+TEST_F(AdControllerOnAPhoneTest, InterstitialsWaitForTheGameOversAndStayTwoMinutesOfPlayApart) {
+    AdController* ads = BootPhone();
+    Record().AdsDelayCounter = 1;
+    ads->DisplayInterstitial();
+    Step();
+    EXPECT_EQ(sim->fullScreenAd(), 0u) << "a game over still to pass";
+
+    Record().AdsDelayCounter = 0;
+    ads->DisplayInterstitial();
+    Step();
+    ASSERT_NE(sim->fullScreenAd(), 0u);
+    CloseWhenAllowed();
+    EXPECT_EQ(sim->fullScreenAd(), 0u);
+    StepSeconds(1.05); // the next one loads
+
+    engine::Time::set_timeScale(0.0f);
+    StepSeconds(200.0, 0.5);
+    engine::Time::set_timeScale(1.0f);
+    StepSeconds(100.0, 0.5);
+    ads->DisplayInterstitial();
+    Step();
+    EXPECT_EQ(sim->fullScreenAd(), 0u) << "paused time does not count toward the 120 s";
+    StepSeconds(20.0, 0.5);
+    ads->DisplayInterstitial();
+    Step();
+    EXPECT_NE(sim->fullScreenAd(), 0u);
+}
+
+TEST_F(AdControllerOnAPhoneTest, EachRewardKindPaysOnceAndOnlyForAVideoWatchedToTheEnd) {
+    struct Case {
+        Kind kind;
+        bool watched;
+        int32_t coins;
+        bool adFree;
+    };
+    const Case cases[] = {
+        {Kind::Currency, true, AdController::DefaultRewardAmount, false},
+        {Kind::Currency, false, 0, false},
+        {Kind::AdsTemporarilyDisabled, true, 0, true},
+        {Kind::AdsTemporarilyDisabled, false, 0, false},
+    };
+    AdController* ads = BootPhone();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(engine::EnumToName(c.kind)) +
+                     (c.watched ? " watched" : " closed"));
+        Record().AdsTemporarilyDisabled = false;
+        const int32_t coins = Record().Coin;
+        ASSERT_TRUE(ads->IsRewardBasedVideoAdLoaded());
+        ads->DisplayRewardBasedVideo(c.kind);
+        StepSeconds(c.watched ? engine::SimulatedAdsProvider::RewardBasedVideoSeconds + 0.1 : 1.0);
+        sim->Close();
+        StepSeconds(1.05); // closed, and the next video loaded
+        EXPECT_EQ(Record().Coin - coins, c.coins);
+        EXPECT_EQ(Record().AdsTemporarilyDisabled, c.adFree);
+    }
+}
+
+TEST_F(AdControllerOnAPhoneTest, ContinueVideoClosedEarlyEndsTheRunAndOneWatchedContinuesIt) {
+    if (!engine::Device::IsNetworkReachable()) {
+        GTEST_SKIP() << "the offer needs a network interface";
+    }
+    AdController* ads = BootPhone();
+    UIController* ui = UIController::Instance();
+    for (const bool watched : {false, true}) {
+        SCOPED_TRACE(watched ? "watched" : "closed early");
+        StartRunAndDie();
+        ASSERT_EQ(ui->ActiveUI(), UIType::GameContinue);
+        ui->UIGameContinue()->Yes();
+        StepSeconds(watched ? engine::SimulatedAdsProvider::RewardBasedVideoSeconds + 0.1 : 1.0);
+        sim->Close();
+        Step();
+        if (watched) {
+            EXPECT_EQ(ui->ActiveUI(), UIType::Game);
+            EXPECT_EQ(WorldController::Instance()->GameState(),
+                      GameStateType::GameContinueAnimation);
+        } else {
+            EXPECT_EQ(ui->ActiveUI(), UIType::GameOver);
+            ui->UIHide(); // the next run
+            StepSeconds(1.05);
+        }
+    }
+    StepSeconds(engine::SimulatedAdsProvider::LoadSeconds + 0.05);
+    EXPECT_TRUE(ads->IsRewardBasedVideoAdLoaded()) << "a new video after each close";
+}
+
+TEST_F(AdControllerOnAPhoneTest, FailedLoadsAndShowsPayNothingAndLeaveNoAdOnScreen) {
+    struct Case {
+        Behaviour behaviour;
+        bool message;      // "Sorry, no reward ads available. Please try again later!"
+        bool interstitial; // shown six seconds after the set-up
+    };
+    const Case cases[] = {
+        {Behaviour::NoFill, true, false},
+        {Behaviour::Slow, true, true},   // nothing loaded a second after the set-up; at five, yes
+        {Behaviour::Fail, false, false}, // loaded, but the show fails
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(engine::EnumToName(c.behaviour)));
+        TearDown();
+        SetUp();
+        AdController* ads = BootPhone(c.behaviour);
+        UIController* ui = UIController::Instance();
+        const int32_t coins = Record().Coin;
+
+        ads->DisplayRewardBasedVideo(Kind::Currency);
+        StepSeconds(engine::SimulatedAdsProvider::RewardBasedVideoSeconds + 0.1);
+        EXPECT_EQ(sim->fullScreenAd(), 0u);
+        EXPECT_EQ(Record().Coin, coins);
+        EXPECT_EQ(ui->ActiveUI() == UIType::Info, c.message);
+        if (c.message) {
+            EXPECT_EQ(dynamic_cast<UIInfo*>(ui->UIInfo())->Info(),
+                      UIInfo::InfoType::FailedToLoadRewardBasedVideoAd);
+        }
+
+        Record().AdsDelayCounter = 0;
+        ads->DisplayInterstitial();
+        Step();
+        EXPECT_EQ(sim->fullScreenAd() != 0, c.interstitial);
+        EXPECT_FALSE(ads->InterstitialReady()) << "the cool-down runs all the same";
+    }
+}
+
+TEST_F(AdControllerTest, BackKeyIsIgnoredWhileTheCustomBannerShows) {
+    if (!engine::Device::IsNetworkReachable()) {
+        GTEST_SKIP() << "no banner offline";
+    }
+    AdController* ads = Boot();
+    UIController* ui = UIController::Instance();
+    ui->DisplayUIGame();
+    StepSeconds(2.0); // past the start animation, which refuses the pause
+    ads->SetCustomAdInitialized(true);
+    ads->DisplayBanner();
+    ASSERT_TRUE(ads->CustomAdDisplaying());
+    engine::InputScript::TapKey(engine::KeyCode::Escape);
+    Step(2);
+    EXPECT_EQ(ui->ActiveUI(), UIType::Game);
+
+    ads->HideBanner();
+    engine::InputScript::TapKey(engine::KeyCode::Escape);
+    Step(2);
+    EXPECT_EQ(ui->ActiveUI(), UIType::Pause);
 }
 
 } // namespace

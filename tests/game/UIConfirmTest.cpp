@@ -9,6 +9,7 @@
 #include "fixtures/DialogScene.h"
 #include "fixtures/SavedFile.h"
 #include "game/core/GameController.h"
+#include "game/marketing/AdController.h"
 #include "game/save/SaveGameController.h"
 #include "game/ui/UIAnimator.h"
 #include "game/ui/UIController.h"
@@ -66,7 +67,7 @@ TEST_F(UIConfirmTest, EachQuestionSetsItsKindAndTextsAndOpensTheDialog) {
         {"ResetGame", Type::ResetGame, "Reset Game",
          "Are you sure you want to <#820000FF>reset the game</color>?"},
         {"RewardBasedVideoAdCurrency", Type::RewardBasedVideoAdCurrency, "Reward Video Ad",
-         "View this ad to receive <#FFD700FF>50 coins</color>?"},
+         "View this ad to receive <#FFD700FF>20 coins</color>?"},
         {"RewardBasedVideoAdsTemporarilyDisabled", Type::RewardBasedVideoAdsTemporarilyDisabled,
          "Reward Video Ad", "Watch whole video to <#820082FF>remove ads for 1 hour</color>?"},
         {"MissionComplete", Type::MissionComplete, "Mission Complete",
@@ -177,6 +178,18 @@ TEST_F(UIConfirmTest, ClosingHandsTheBackgroundToAnOverlayBelowOrTakesItAway) {
             EXPECT_NE(background->anchoredPosition(), engine::Vector2(0, 0));
         }
     }
+}
+
+TEST_F(UIConfirmTest, CoinVideoYesInTheEditorPaysTheVideoAmountOnceWithoutAVideo) {
+    engine::Application::SetPlatform(engine::RuntimePlatform::WindowsEditor);
+    SaveGameData& record = SaveGameController::Instance()->SaveGameData();
+    const int32_t coins = record.Coin;
+    Push({UIType::MainMenu});
+    confirm->RewardBasedVideoAdCurrency();
+    confirm->Yes();
+    Step(30);
+    EXPECT_EQ(record.Coin, coins + AdController::DefaultRewardAmount);
+    EXPECT_EQ(ui->UIStack(), With({UIType::MainMenu}));
 }
 
 } // namespace

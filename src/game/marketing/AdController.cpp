@@ -1,6 +1,7 @@
-// The ads rules: which ad may show when, what each rewarded video pays, the age flags of a
-// request, the ad-free hour's stored moment, and the editor's direct grant of rewards; and the
-// custom banner feed: the enciphered query, the probe, the page in its web view and its place.
+// The ads rules on the installed provider: which ad may show when, the sound around full-screen
+// ads, what each rewarded video pays, the age flags of a request, the ad-free hour's stored
+// moment, and the editor's direct grant of rewards; and the custom banner feed: the enciphered
+// query, the probe, the page in its web view and its place.
 #include "game/marketing/AdController.h"
 
 #include "engine/core/GameObject.h"
@@ -16,6 +17,7 @@
 #include "engine/web/WebView.h"
 #include "game/core/GameController.h"
 #include "game/debug/Debug.h"
+#include "game/presentation/AudioController.h"
 #include "game/privacy/UIPrivacyController.h"
 #include "game/save/SaveGameController.h"
 #include "game/ui/UIController.h"
@@ -78,12 +80,20 @@ UIType ActiveUI() {
     return ui != nullptr ? ui->ActiveUI() : UIType::Display;
 }
 
-void ShowNoVideoMessage() {
-    if (const UIController* ui = UIController::Instance()) {
-        if (auto* info = dynamic_cast<UIInfo*>(ui->UIInfo())) {
-            info->FailedToLoadRewardBasedVideoAd();
-        }
+// Returns the message as shown; empty when the dialog could not open.
+std::string ShowNoVideoMessage() {
+    const UIController* ui = UIController::Instance();
+    auto* info = ui != nullptr ? dynamic_cast<UIInfo*>(ui->UIInfo()) : nullptr;
+    if (info == nullptr) {
+        return {};
     }
+    info->FailedToLoadRewardBasedVideoAd();
+    const engine::Text* content = info->ContentText();
+    return ui->ActiveUI() == UIType::Info && content != nullptr ? content->text() : std::string();
+}
+
+std::string LoadOutcome(engine::AdEvent event, const std::string& message) {
+    return event == engine::AdEvent::Loaded ? "loaded" : "failed: " + message;
 }
 
 // The continue is lost: the offer closes and the run ends on the game-over screen.
@@ -112,13 +122,39 @@ bool ReadDigits(const std::string& text, size_t at, size_t count, int& out) {
     return true;
 }
 
+void RestoreAudio() {
+    if (AudioController* audio = AudioController::Instance()) {
+        audio->SetAudioToNormalValue();
+    }
+}
+
+engine::AdsProvider* Provider() {
+    return engine::AdsProvider::Current();
+}
+
+const char* RewardName(AdController::RewardBasedVideoAdType kind) {
+    return engine::EnumToName(kind).data();
+}
+
 } // namespace
 
 void AdController::Awake() {
     if (!ClaimInstance(this)) {
         return;
     }
+    AdReport::Register();
     Setup();
+}
+
+void AdController::OnDestroy() {
+    if (Instance() != this) {
+        return;
+    }
+    if (engine::AdsProvider* provider = Provider()) {
+        for (engine::AdHandle ad : {_bannerView, _interstitialAd, _rewardBasedVideoAd}) {
+            provider->SetListener(ad, {});
+        }
+    }
 }
 
 void AdController::OnValidate() {
@@ -143,7 +179,12 @@ void AdController::Setup() {
     OnValidate();
     PrepareCustomBanner();
     if (OnPhone()) {
-        LogNoProvider("starting the provider");
+        if (engine::AdsProvider* provider = Provider()) {
+            provider->Initialize(_androidAdmobAppId);
+            _providerInitialized = true;
+        } else {
+            LogNoProvider("starting the provider");
+        }
     }
     UpdateAdCanvasScalar();
     _aesKey = engine::Settings::GetString("adServer", "aesKey");
@@ -344,15 +385,100 @@ AdController::AdRequest AdController::BuildRequest() {
 }
 
 void AdController::RequestBanner() {
-    LogNoProvider("the banner request");
+    engine::AdsProvider* provider = Provider();
+    if (provider == nullptr) {
+        LogNoProvider("the banner request");
+        return;
+    }
+    if (_bannerView != 0) {
+        provider->DestroyBanner(_bannerView);
+    }
+    _bannerView = provider->CreateBanner(_androidAdmobBannerId, _adPosition);
+    // None of the banner's events changes anything the game reads; the report notes them.
+    _bannerLoaded = false;
+    provider->SetListener(_bannerView, [this](engine::AdEvent event, const std::string& message) {
+        if (event == engine::AdEvent::Loaded || event == engine::AdEvent::FailedToLoad) {
+            _bannerLoaded = event == engine::AdEvent::Loaded;
+            _report.SettleRequest(_bannerRequest, LoadOutcome(event, message));
+        }
+    });
+    const AdRequest request = BuildRequest();
+    _bannerRequest = _report.Request("banner", request);
+    provider->LoadBanner(_bannerView, request);
+    provider->HideBanner(_bannerView);
 }
 
 void AdController::RequestInterstitial() {
-    LogNoProvider("the interstitial request");
+    engine::AdsProvider* provider = Provider();
+    if (provider == nullptr) {
+        LogNoProvider("the interstitial request");
+        return;
+    }
+    if (_interstitialAd != 0) {
+        provider->DestroyInterstitial(_interstitialAd);
+    }
+    _interstitialAd = provider->CreateInterstitial(_androidAdmobInterstitialId);
+    provider->SetListener(
+        _interstitialAd, [this](engine::AdEvent event, const std::string& message) {
+            if (event == engine::AdEvent::Loaded ||
+                (event == engine::AdEvent::FailedToLoad && !_interstitialShowing)) {
+                _report.SettleRequest(_interstitialRequest, LoadOutcome(event, message));
+            }
+            switch (event) {
+            case engine::AdEvent::Opened:
+                _report.Settle(_interstitialShow, "opened");
+                break;
+            case engine::AdEvent::Closed:
+                HandleInterstitialClosed();
+                break;
+            case engine::AdEvent::FailedToLoad:
+                HandleInterstitialFailedToLoad();
+                break;
+            default:
+                break;
+            }
+        });
+    const AdRequest request = BuildRequest();
+    _interstitialRequest = _report.Request("interstitial", request);
+    provider->LoadInterstitial(_interstitialAd, request);
 }
 
 void AdController::RequestRewardBasedVideo() {
-    LogNoProvider("the rewarded-video request");
+    engine::AdsProvider* provider = Provider();
+    if (provider == nullptr) {
+        LogNoProvider("the rewarded-video request");
+        return;
+    }
+    if (_rewardBasedVideoAd == 0) {
+        _rewardBasedVideoAd = provider->RewardBasedVideo();
+        provider->SetListener(
+            _rewardBasedVideoAd, [this](engine::AdEvent event, const std::string& message) {
+                if (event == engine::AdEvent::Loaded ||
+                    (event == engine::AdEvent::FailedToLoad && _rewardBasedVideoShow < 0)) {
+                    _report.SettleRequest(_rewardBasedVideoRequest, LoadOutcome(event, message));
+                }
+                switch (event) {
+                case engine::AdEvent::Opened:
+                    _report.Settle(_rewardBasedVideoShow, "opened");
+                    break;
+                case engine::AdEvent::Rewarded:
+                    _report.Settle(_rewardBasedVideoShow, "rewarded");
+                    HandleRewardBasedVideoRewarded();
+                    break;
+                case engine::AdEvent::Closed:
+                    HandleRewardBasedVideoClosed();
+                    break;
+                case engine::AdEvent::FailedToLoad:
+                    HandleRewardBasedVideoFailedToLoad();
+                    break;
+                default:
+                    break;
+                }
+            });
+    }
+    const AdRequest request = BuildRequest();
+    _rewardBasedVideoRequest = _report.Request("rewardBasedVideo", request);
+    provider->LoadRewardBasedVideo(request, _androidAdmobRewardBasedVideoId);
 }
 
 void AdController::DisplayBanner() {
@@ -361,6 +487,7 @@ void AdController::DisplayBanner() {
         return;
     }
     if (AdsPaused() || !Online()) {
+        _report.Show("banner", AdsPaused() ? "adsPaused" : "offline");
         return;
     }
     if (_customAdInitialized) {
@@ -372,9 +499,14 @@ void AdController::DisplayBanner() {
             _customBannerAdvertisementWebView->Show();
         }
         _customAdDisplaying = true;
+        _report.Show("banner", "custom");
         return;
     }
-    // _bannerView would be shown here; without a provider there is none.
+    engine::AdsProvider* provider = Provider();
+    if (_bannerView != 0 && provider != nullptr) {
+        provider->ShowBanner(_bannerView);
+        _report.Show("banner", _bannerLoaded ? "shown" : "notLoaded");
+    }
 }
 
 void AdController::HideBanner() {
@@ -391,6 +523,9 @@ void AdController::HideBanner() {
         }
         _customAdDisplaying = false;
     }
+    if (engine::AdsProvider* provider = Provider(); provider != nullptr && _bannerView != 0) {
+        provider->HideBanner(_bannerView);
+    }
 }
 
 void AdController::DisplayInterstitial() {
@@ -400,12 +535,32 @@ void AdController::DisplayInterstitial() {
     }
     const SaveGameData* data = Save();
     if (AdsPaused() || (data != nullptr && data->AdsDelayCounter > 0) || !_interstitialReady) {
+        _report.Show("interstitial", AdsPaused()          ? "adsPaused"
+                                     : _interstitialReady ? "adsDelayCounter"
+                                                          : "coolDown");
         return;
     }
     _nextInterstitialTask = StartTask(NextInterstitialTimer());
-    if (_interstitialAd && Online()) {
-        LogNoProvider("showing the interstitial");
+    engine::AdsProvider* provider = Provider();
+    if (_interstitialAd == 0 || provider == nullptr || !Online()) {
+        _report.Show("interstitial", Online() ? "noInterstitial" : "offline");
+        if (_interstitialAd != 0 && Online()) {
+            LogNoProvider("showing the interstitial");
+        }
+        return;
     }
+    // Showing one that has not loaded shows nothing and so never closes: the sound stays on.
+    if (!provider->IsInterstitialLoaded(_interstitialAd)) {
+        _report.Show("interstitial", "notLoaded");
+        provider->ShowInterstitial(_interstitialAd);
+        return;
+    }
+    _interstitialShow = _report.Show("interstitial", "pending");
+    _interstitialShowing = true;
+    if (AudioController* audio = AudioController::Instance()) {
+        audio->StopAudio();
+    }
+    provider->ShowInterstitial(_interstitialAd);
 }
 
 engine::Task AdController::NextInterstitialTimer() {
@@ -425,42 +580,58 @@ void AdController::DisplayRewardBasedVideo(RewardBasedVideoAdType kind) {
         Debug::LogError(RewardBasedVideoDisabledError);
         return;
     }
+    const char* reward = RewardName(kind);
     if (engine::Application::isEditor()) {
         // No provider in a desktop test run: the video counts as watched to the end.
+        _report.Show("rewardBasedVideo", "granted", reward);
         _rewardBasedVideoAdType = kind;
         HandleRewardBasedVideoRewarded();
         HandleRewardBasedVideoClosed();
         return;
     }
     if (!IsRewardBasedVideoAdLoaded()) {
+        const int show = _report.Show("rewardBasedVideo", "notLoaded", reward);
         if (kind == RewardBasedVideoAdType::GameContinue) {
             EndRunOnGameOver();
         }
-        ShowNoVideoMessage();
+        _report.SetMessage(show, ShowNoVideoMessage());
         return;
     }
-    if (Online()) {
-        _rewardBasedVideoAdType = kind;
-        LogNoProvider("showing the rewarded video");
+    engine::AdsProvider* provider = Provider();
+    if (provider == nullptr || !Online()) {
+        _report.Show("rewardBasedVideo", "offline", reward);
+        return;
     }
+    _rewardBasedVideoAdType = kind;
+    _rewardBasedVideoShow = _report.Show("rewardBasedVideo", "pending", reward);
+    if (AudioController* audio = AudioController::Instance()) {
+        audio->StopAudio();
+    }
+    provider->ShowRewardBasedVideo();
 }
 
 bool AdController::IsRewardBasedVideoAdLoaded() const {
     if (engine::Application::isEditor()) {
         return true;
     }
-    return _rewardBasedVideoAd;
+    const engine::AdsProvider* provider = Provider();
+    return _rewardBasedVideoAd != 0 && provider != nullptr && provider->IsRewardBasedVideoLoaded();
 }
 
 void AdController::CheckInternetConnectionAndRequest() {
     if (engine::Application::isEditor() || !Online()) {
         return;
     }
-    // Only objects that exist and are not loaded are asked again; without a provider none do.
-    if (_admobInterstitialAd && _interstitialAd) {
+    const engine::AdsProvider* provider = Provider();
+    if (provider == nullptr) {
+        return;
+    }
+    if (_admobInterstitialAd && _interstitialAd != 0 &&
+        !provider->IsInterstitialLoaded(_interstitialAd)) {
         RequestInterstitial();
     }
-    if (_admobRewardBasedVideoAd && _rewardBasedVideoAd) {
+    if (_admobRewardBasedVideoAd && _rewardBasedVideoAd != 0 &&
+        !provider->IsRewardBasedVideoLoaded()) {
         RequestRewardBasedVideo();
     }
 }
@@ -476,7 +647,21 @@ void AdController::AdsTemporarilyDisabled() {
 }
 
 void AdController::HandleInterstitialClosed() {
+    _report.Settle(_interstitialShow, "closed");
+    _interstitialShow = -1;
+    _interstitialShowing = false;
     RequestInterstitial();
+    RestoreAudio();
+}
+
+void AdController::HandleInterstitialFailedToLoad() {
+    if (!_interstitialShowing) {
+        return;
+    }
+    _report.Settle(_interstitialShow, "failed");
+    _interstitialShow = -1;
+    _interstitialShowing = false;
+    RestoreAudio();
 }
 
 void AdController::HandleRewardBasedVideoRewarded() {
@@ -502,6 +687,14 @@ void AdController::HandleRewardBasedVideoRewarded() {
 }
 
 void AdController::HandleRewardBasedVideoClosed() {
+    if (_report.Outcome(_rewardBasedVideoShow) == "opened") {
+        _report.Settle(_rewardBasedVideoShow, "closedEarly");
+    }
+    _rewardBasedVideoShow = -1;
+    const UIType active = ActiveUI();
+    if (active != UIType::GameOver && active != UIType::GameContinue) {
+        RestoreAudio();
+    }
     RequestRewardBasedVideo();
     if (_rewardBasedVideoAdType == RewardBasedVideoAdType::GameContinue &&
         !_rewardBasedVideoAdGameContinueRewarded) {
@@ -514,10 +707,15 @@ void AdController::HandleRewardBasedVideoFailedToLoad() {
     if (!Online()) {
         return;
     }
+    if (_rewardBasedVideoShow >= 0) {
+        _report.Settle(_rewardBasedVideoShow, "failed");
+        _rewardBasedVideoShow = -1;
+    }
     if (_rewardBasedVideoAdType == RewardBasedVideoAdType::GameContinue &&
         ActiveUI() == UIType::GameContinue) {
         EndRunOnGameOver();
     }
+    RestoreAudio();
 }
 
 int64_t AdController::LocalNow() {

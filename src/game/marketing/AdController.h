@@ -1,10 +1,12 @@
 // The one place the game talks to the mobile ads provider: banner, interstitial and rewarded
 // video, their pacing (cool-down, game overs before interstitials, the ad-free hour) and the
-// age flags every request carries. In the editor there is no provider and videos pay at once.
-// It also carries the custom banner: a page of the maker's ad server in a web view, probed once
-// at start with an enciphered device query, shown in place of the provider's banner to adults.
+// age flags every request carries. In the editor there is no provider and videos pay at once;
+// on the desktop there is none either. It also carries the custom banner: a page of the maker's
+// ad server in a web view, probed once at start with an enciphered device query, shown in place
+// of the provider's banner to adults.
 #pragma once
 
+#include "engine/ads/AdsProvider.h"
 #include "engine/core/Component.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/Object.h"
@@ -12,6 +14,7 @@
 #include "engine/task/Task.h"
 #include "engine/web/WebRequest.h"
 #include "game/core/Singleton.h"
+#include "game/marketing/AdReport.h"
 
 #include <cstdint>
 #include <functional>
@@ -36,22 +39,12 @@ public:
         AdsTemporarilyDisabled = 1,
         GameContinue = 2
     };
-    enum class AdPosition : int32_t {
-        Top,
-        Bottom,
-        TopLeft,
-        TopRight,
-        BottomLeft,
-        BottomRight,
-        Center
-    };
-
+    using AdPosition = engine::AdPosition;
     // What an ad request carries, by the age range the age gate holds.
-    struct AdRequest {
-        using ExtraList = std::vector<std::pair<std::string, std::string>>;
-        bool TagForChildDirectedTreatment = false;
-        ExtraList Extras; // key, value; in the order added
-    };
+    using AdRequest = engine::AdRequest;
+
+    // Coins a Currency video pays unless the scene sets another amount.
+    static constexpr int32_t DefaultRewardAmount = 20;
 
     static constexpr const char* DateFormat = "MM/dd/yyyy hh:mm:ss tt";
     static constexpr const char* BannerDisabledError = "Ad Error - Must enable admob banner ad.";
@@ -62,6 +55,8 @@ public:
 
     // Singleton rule, then Setup.
     void Awake() override;
+    // The provider's events stop reaching a controller that is gone.
+    void OnDestroy() override;
 
     // Starts the provider on a phone; requests no ad (that waits for the age range).
     void Setup();
@@ -91,6 +86,8 @@ public:
     void HandleRewardBasedVideoRewarded();
     void HandleRewardBasedVideoClosed();
     void HandleRewardBasedVideoFailedToLoad();
+    // A shown interstitial that fails gives the sound back (no close will come).
+    void HandleInterstitialFailedToLoad();
 
     // The custom banner feed. The ad canvas follows the screen's density (dpi / 160).
     void UpdateAdCanvasScalar();
@@ -122,6 +119,8 @@ public:
     static void OverrideLocalNow(std::function<int64_t()> clock);
 
     bool CustomAdDisplaying() const { return _customAdDisplaying; }
+    // The custom banner is loaded and allowed; the banner feed sets it.
+    void SetCustomAdInitialized(bool initialized) { _customAdInitialized = initialized; }
     int32_t AndroidTorvaneId() const { return _androidTorvaneId; }
     int32_t IOSTorvaneId() const { return _iOSTorvaneId; }
     const std::string& AndroidAdmobAppId() const { return _androidAdmobAppId; }
@@ -142,6 +141,8 @@ public:
     RewardBasedVideoAdType LastRewardBasedVideoAdType() const { return _rewardBasedVideoAdType; }
     // Whether the provider was started (never in the editor).
     bool ProviderInitialized() const { return _providerInitialized; }
+    // Every request and show of this run, for the run report.
+    const AdReport& Report() const { return _report; }
 
     // Identifier clean-up when the settings are edited: white space removed.
     void OnValidate();
@@ -180,7 +181,7 @@ private:
     bool _admobRewardBasedVideoAd = true;
     std::string _androidAdmobRewardBasedVideoId;
     std::string _iOSAdmobRewardBasedVideoId;
-    int32_t _admobRewardBasedVideoRewardAmount = 20;
+    int32_t _admobRewardBasedVideoRewardAmount = DefaultRewardAmount;
 
     // Custom banner. Key, vector and template come from settings.json ("adServer"), never code.
     engine::Ref<engine::CanvasScaler> _advertismentScaler;
@@ -194,13 +195,24 @@ private:
     double _feedTimeoutSeconds = engine::WebRequest::DefaultTimeoutSeconds; // real seconds
     engine::TaskHandle _requestFeedTask;
 
-    // The provider's objects. No provider is wired into this build yet, so they stay absent
-    // and every path that needs one takes its "nothing loaded" branch.
+    // The provider's objects; 0 while absent (always without a provider).
     bool _providerInitialized = false;
-    bool _bannerView = false;
-    bool _interstitialAd = false;
-    bool _rewardBasedVideoAd = false;
+    engine::AdHandle _bannerView = 0;
+    engine::AdHandle _interstitialAd = 0;
+    engine::AdHandle _rewardBasedVideoAd = 0;
     bool _loggedNoProvider = false;
+    // The interstitial is on screen with the sound off, until it closes or fails.
+    bool _interstitialShowing = false;
+
+    AdReport _report;
+    // The report's entries of the full-screen ads now showing; -1 when none.
+    int _interstitialShow = -1;
+    int _rewardBasedVideoShow = -1;
+    // The report's entries of the latest request of each kind; -1 when none.
+    int _bannerRequest = -1;
+    int _interstitialRequest = -1;
+    int _rewardBasedVideoRequest = -1;
+    bool _bannerLoaded = false; // only for the report: the provider shows a banner once loaded
 
     engine::TaskHandle _nextInterstitialTask;
 };
@@ -210,10 +222,3 @@ DEEPSHOT_ENUM_NAMES(AdController::RewardBasedVideoAdType,
                     {AdController::RewardBasedVideoAdType::AdsTemporarilyDisabled,
                      "AdsTemporarilyDisabled"},
                     {AdController::RewardBasedVideoAdType::GameContinue, "GameContinue"});
-DEEPSHOT_ENUM_NAMES(AdController::AdPosition, {AdController::AdPosition::Top, "Top"},
-                    {AdController::AdPosition::Bottom, "Bottom"},
-                    {AdController::AdPosition::TopLeft, "TopLeft"},
-                    {AdController::AdPosition::TopRight, "TopRight"},
-                    {AdController::AdPosition::BottomLeft, "BottomLeft"},
-                    {AdController::AdPosition::BottomRight, "BottomRight"},
-                    {AdController::AdPosition::Center, "Center"});

@@ -2,6 +2,7 @@
 #include "game/privacy/UIPrivacyController.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/marketing/AdController.h"
 #include "game/presentation/AudioController.h"
 #include "game/save/SaveGameController.h"
 #include "game/ui/UIController.h"
@@ -19,6 +20,11 @@ void UIPrivacyController::Start() {
     UIController* ui = UIController::Instance();
     if (Instance() != this || ui == nullptr) {
         return;
+    }
+    // The range stands (the form is still to come): the provider's ads may load.
+    if (AdController* ads = AdController::Instance()) {
+        ads->SetupAdmob();
+        ads->CustomBannerPrivacyCheck();
     }
     if (auto* options = dynamic_cast<UIOptions*>(ui->UIOptions())) {
         options->UpdateGameUI();

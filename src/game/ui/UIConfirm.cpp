@@ -4,6 +4,7 @@
 #include "engine/platform/Application.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/GameController.h"
+#include "game/marketing/AdController.h"
 #include "game/marketing/AnalyticsController.h"
 #include "game/presentation/AudioController.h"
 #include "game/save/SaveGameController.h"
@@ -54,6 +55,12 @@ void OpenDialog() {
 
 } // namespace
 
+int32_t UIConfirm::RewardAmount() {
+    const AdController* ads = AdController::Instance();
+    return ads != nullptr ? ads->AdmobRewardBasedVideoRewardAmount()
+                          : AdController::DefaultRewardAmount;
+}
+
 void UIConfirm::Setup(ConfirmType type, const std::string& titleText,
                       const std::string& contentText) {
     _confirm = type;
@@ -83,7 +90,7 @@ void UIConfirm::RewardBasedVideoAdCurrency() {
     ClickSound();
     Setup(ConfirmType::RewardBasedVideoAdCurrency, "Reward Video Ad",
           "View this ad to receive <#" + GameController::CurrencyColorHex() + ">" +
-              std::to_string(RewardAmount) + " " + GameController::CurrencyWord() + "s</color>?");
+              std::to_string(RewardAmount()) + " " + GameController::CurrencyWord() + "s</color>?");
     OpenDialog();
     Event("UIConfirmRewardAd");
 }
@@ -119,18 +126,26 @@ void UIConfirm::Yes() {
         }
         if (engine::Application::isEditor()) {
             if (GameController* game = GameController::Instance()) {
-                game->AddCoin(RewardAmount, 0.25f);
+                game->AddCoin(RewardAmount(), 0.25f);
             }
+        } else if (AdController* ads = AdController::Instance()) {
+            // The coins come when the video has been watched to the end.
+            ads->DisplayRewardBasedVideo(AdController::RewardBasedVideoAdType::Currency);
         }
-        // Elsewhere the ads controller shows the currency video and pays out when it finishes.
         Event("UIConfirmRewardAdYes");
         break;
     case ConfirmType::RewardBasedVideoAdsTemporarilyDisabled:
         if (ui != nullptr) {
             ui->UIHide();
         }
-        // The ads controller starts the hour without ads (at once in the editor, else after
-        // the video).
+        if (AdController* ads = AdController::Instance()) {
+            if (engine::Application::isEditor()) {
+                ads->AdsTemporarilyDisabled();
+            } else {
+                ads->DisplayRewardBasedVideo(
+                    AdController::RewardBasedVideoAdType::AdsTemporarilyDisabled);
+            }
+        }
         break;
     case ConfirmType::MissionComplete:
         YesMissionComplete();

@@ -40,8 +40,8 @@ public:
     engine::Text* TitleText() const { return _titleText.get(); }
     engine::Text* ContentText() const { return _contentText.get(); }
 
-    // Coins one rewarded video pays; read from the ads controller once it exists.
-    static constexpr int32_t RewardAmount = 50;
+    // Coins one rewarded video pays: the ads controller's amount (its default without one).
+    static int32_t RewardAmount();
 
 private:
     void YesResetGame();

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
 #include "game/debug/Debug.h"
+#include "game/marketing/AdController.h"
 #include "game/player/PlayerController.h"
 #include "game/presentation/AudioController.h"
 #include "game/save/SaveGameController.h"
@@ -45,6 +46,11 @@ void UIController::Start() {
 
 void UIController::Update() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
+        return;
+    }
+    // The custom banner's web page takes the back key for itself.
+    if (const AdController* ads = AdController::Instance();
+        ads != nullptr && ads->CustomAdDisplaying()) {
         return;
     }
     if (engine::Application::platform() == engine::RuntimePlatform::IPhonePlayer) {
