@@ -22,6 +22,7 @@ mkdir -p "$out"
 # Phones from 9:16 to 9:19.5 and a 3:4 tablet; MENU_SIZES and RUN_SIZES override the lists.
 menuSizes=${MENU_SIZES-540x960 1080x2340 768x1024}
 runSizes=${RUN_SIZES-540x960 1080x2340 768x1024}
+adSizes=${AD_SIZES-540x960 1080x2340}
 seed=1
 failures=0
 
@@ -272,6 +273,20 @@ for size in $runSizes; do
     ONLINE=1 DATA="$feedData" shot banner "$size" 1700 Game \
         "$(save banner TutorialEnabled=false AgeRangeType=3)" --click $play@1500 \
         --click $start@1560
+done
+
+# The simulated ads provider of a phone run: the banner under the HUD, the rewarded video the
+# main menu's offer asks for (a second into its countdown), and the interstitial of the first
+# game over (before it may be closed). Ads need the network.
+for size in $adSizes; do
+    ONLINE=1 shot ad-banner "$size" $((menu + 120)) Game "$(save ab TutorialEnabled=false)" \
+        --platform android --click $play@$menu --click $start@$((menu + 60))
+    ONLINE=1 shot ad-rewardedvideo "$size" $((menu + 150)) MainMenu "$(save av)" \
+        --platform android --click HUD/RewardVideoCoins@$menu \
+        --click UI/Confirm/Panel/Card/Yes@$((menu + 60))
+    lost=$(save adlost TutorialEnabled=false CurrentLevel=80 LevelTypeAsInt=4 \
+        "LevelAttributes=[12,12,12,12,12]" CurrentMissionType=49)
+    ONLINE=1 endShot ad-interstitial "$size" GameOver "$lost" --platform android --bot
 done
 
 [ "$failures" -eq 0 ] || {

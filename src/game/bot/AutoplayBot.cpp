@@ -1,6 +1,7 @@
 // The autoplay bot's screen taps and its play.
 #include "game/bot/AutoplayBot.h"
 
+#include "engine/ads/SimulatedAdsProvider.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
@@ -10,6 +11,7 @@
 #include "game/bot/TapTarget.h"
 #include "game/core/WorldController.h"
 #include "game/player/PlayerController.h"
+#include "game/ui/UIConfirm.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +26,7 @@ using Kind = ShaftView::Kind;
 constexpr int Finger = 0;
 constexpr int32_t SettleFrames = 24; // a screen's panel is in place (its slide is ~0.3 s)
 constexpr int32_t TapCooldownFrames = 30;
+constexpr int32_t OfferLookFrames = 120; // the main menu is looked at before the reward offer
 constexpr int32_t MaxTutorialPages = 8;  // then the tutorial is closed
 constexpr float Look = 12.0f;            // how far below the feet the bot looks (units)
 constexpr float ColumnHalfWidth = 0.45f; // the character's half width and a margin
@@ -79,6 +82,9 @@ void AutoplayBot::BeforeFrame() {
     if (_cooldown > 0) {
         --_cooldown;
     }
+    if (HandleFullScreenAd()) {
+        return;
+    }
     if (_screen == UIType::Game) {
         Play();
     } else {
@@ -96,6 +102,10 @@ void AutoplayBot::OnScreen(const UIController& ui) {
         return;
     }
     const engine::GameObject& object = *screen->gameObject();
+    if (TakeRewardOffer(ui, object)) {
+        _cooldown = TapCooldownFrames;
+        return;
+    }
     bool tapped = false;
     switch (_screen) {
     case UIType::MainMenu:
@@ -128,6 +138,60 @@ void AutoplayBot::OnScreen(const UIController& ui) {
     if (tapped) {
         _cooldown = TapCooldownFrames;
     }
+}
+
+bool AutoplayBot::HandleFullScreenAd() {
+    const engine::SimulatedAdsProvider* ads = engine::SimulatedAdsProvider::Active();
+    if (ads == nullptr || ads->fullScreenAd() == 0) {
+        return false;
+    }
+    if (_fingerDown) {
+        Release();
+        return true;
+    }
+    if (!ads->CanClose() || _cooldown > 0) {
+        return true;
+    }
+    engine::GameObject* close = ads->overlay().closeButton();
+    const bool watching = ads->videoShowing() && !ads->rewardPaid();
+    if (close == nullptr || watching) {
+        return true;
+    }
+    if (auto point = TapTarget::ScreenCentre(*close)) {
+        engine::InputScript::Tap(Finger, *point);
+        _cooldown = TapCooldownFrames;
+    }
+    return true;
+}
+
+bool AutoplayBot::TakeRewardOffer(const UIController& ui, const engine::GameObject& screen) {
+    if (engine::SimulatedAdsProvider::Active() == nullptr) {
+        return false;
+    }
+    if (_screen == UIType::Confirm) {
+        const auto* confirm = dynamic_cast<const UIConfirm*>(ui.UIConfirm());
+        const bool reward =
+            confirm != nullptr &&
+            (confirm->Confirm() == UIConfirm::ConfirmType::RewardBasedVideoAdCurrency ||
+             confirm->Confirm() == UIConfirm::ConfirmType::RewardBasedVideoAdsTemporarilyDisabled);
+        return reward && TapButtonBoundTo(screen, {"UIConfirm.Yes"});
+    }
+    if (_screen != UIType::MainMenu || _rewardOfferTaken || ui.UIGame() == nullptr) {
+        return false;
+    }
+    // Play waits until the offer has been taken.
+    if (_screenFrames < OfferLookFrames) {
+        return true;
+    }
+    _rewardOfferTaken = TapButtonBoundTo(*ui.UIGame()->gameObject(),
+                                         {"UIConfirm.RewardBasedVideoAdCurrency",
+                                          "UIConfirm.RewardBasedVideoAdsTemporarilyDisabled"});
+    // An offer that is not there (switched off, or the ad-free hour) is not waited for.
+    if (!_rewardOfferTaken) {
+        _rewardOfferTaken = true;
+        return false;
+    }
+    return true;
 }
 
 bool AutoplayBot::TapButtonBoundTo(const engine::GameObject& screen,

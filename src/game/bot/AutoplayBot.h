@@ -32,6 +32,12 @@ private:
     using UIType = UIController::UIType;
 
     void OnScreen(const UIController& ui);
+    // Ads as a player meets them: closes an interstitial once it can be closed, watches a
+    // rewarded video to its reward and then closes it. True while a full-screen ad is up.
+    bool HandleFullScreenAd();
+    // On a phone, asks once for the main menu's reward video (after a look at the menu), and
+    // says Yes to a reward question; true when it tapped or is still looking.
+    bool TakeRewardOffer(const UIController& ui, const engine::GameObject& screen);
     void Play();
     // Taps the first interactable button under the screen bound to one of names (in order of
     // preference) that a tap at its centre would reach; false when there is none yet.
@@ -74,4 +80,5 @@ private:
     int32_t _escapeFrames = 0; // frames left to hold toward _escapeX
     int32_t _escapes = 0;      // tries since the last new depth; each takes the other side
     float _escapeX = 0.0f;
+    bool _rewardOfferTaken = false;
 };
