@@ -24,7 +24,7 @@ protected:
     }
     // Records the events of an ad as "Event" strings.
     void Listen(SimulatedAdsProvider& ads, AdHandle ad) {
-        ads.SetListener(ad, [this](AdEvent event, const std::string&) {
+        ads.SetListener(ad, [this](AdEvent event, const char*) {
             events.emplace_back(engine::EnumToName(event));
         });
     }

@@ -39,8 +39,9 @@ using AdHandle = uint32_t;
 
 class AdsProvider {
 public:
-    // One call per event of the object it was set for; message says why a load failed.
-    using Listener = std::function<void(AdEvent event, const std::string& message)>;
+    // One call per event of the object it was set for; message (a literal, never null) says why
+    // a load or a show failed.
+    using Listener = std::function<void(AdEvent event, const char* message)>;
 
     virtual ~AdsProvider() = default;
 

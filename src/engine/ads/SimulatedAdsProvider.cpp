@@ -32,6 +32,7 @@ void SimulatedAdsProvider::Initialize(const std::string&) {
 void SimulatedAdsProvider::SetListener(AdHandle ad, Listener listener) {
     if (Ad* found = Find(ad)) {
         found->listener = std::move(listener);
+        ++found->listenerVersion;
     }
 }
 
@@ -291,9 +292,15 @@ void SimulatedAdsProvider::Poll() {
         default:
             break;
         }
-        // The handler may replace its own listener or make new ads.
-        if (Listener listener = ad->listener) {
+        // Taken out for the call (a move, no copy): the handler may replace its own listener,
+        // make new ads or destroy this one. It goes back unless it was replaced.
+        Listener listener = std::move(ad->listener);
+        const uint32_t version = ad->listenerVersion;
+        if (listener) {
             listener(event.event, event.message);
+        }
+        if (Ad* again = Find(event.ad); again != nullptr && again->listenerVersion == version) {
+            again->listener = std::move(listener);
         }
     }
 }

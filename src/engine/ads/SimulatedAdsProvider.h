@@ -86,6 +86,7 @@ private:
         bool shown = false; // banners: asked to show
         AdRequest request;
         Listener listener;
+        uint32_t listenerVersion = 0; // bumped by SetListener
     };
     struct Pending {
         double due = 0.0; // real time

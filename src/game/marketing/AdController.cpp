@@ -30,6 +30,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 
 namespace {
 
@@ -92,8 +93,8 @@ std::string ShowNoVideoMessage() {
     return ui->ActiveUI() == UIType::Info && content != nullptr ? content->text() : std::string();
 }
 
-std::string LoadOutcome(engine::AdEvent event, const std::string& message) {
-    return event == engine::AdEvent::Loaded ? "loaded" : "failed: " + message;
+const char* LoadOutcome(engine::AdEvent event) {
+    return event == engine::AdEvent::Loaded ? "loaded" : "failed";
 }
 
 // The continue is lost: the offer closes and the run ends on the game-over screen.
@@ -396,10 +397,10 @@ void AdController::RequestBanner() {
     _bannerView = provider->CreateBanner(_androidAdmobBannerId, _adPosition);
     // None of the banner's events changes anything the game reads; the report notes them.
     _bannerLoaded = false;
-    provider->SetListener(_bannerView, [this](engine::AdEvent event, const std::string& message) {
+    provider->SetListener(_bannerView, [this](engine::AdEvent event, const char* message) {
         if (event == engine::AdEvent::Loaded || event == engine::AdEvent::FailedToLoad) {
             _bannerLoaded = event == engine::AdEvent::Loaded;
-            _report.SettleRequest(_bannerRequest, LoadOutcome(event, message));
+            _report.SettleRequest(_bannerRequest, LoadOutcome(event), message);
         }
     });
     const AdRequest request = BuildRequest();
@@ -418,26 +419,25 @@ void AdController::RequestInterstitial() {
         provider->DestroyInterstitial(_interstitialAd);
     }
     _interstitialAd = provider->CreateInterstitial(_androidAdmobInterstitialId);
-    provider->SetListener(
-        _interstitialAd, [this](engine::AdEvent event, const std::string& message) {
-            if (event == engine::AdEvent::Loaded ||
-                (event == engine::AdEvent::FailedToLoad && !_interstitialShowing)) {
-                _report.SettleRequest(_interstitialRequest, LoadOutcome(event, message));
-            }
-            switch (event) {
-            case engine::AdEvent::Opened:
-                _report.Settle(_interstitialShow, "opened");
-                break;
-            case engine::AdEvent::Closed:
-                HandleInterstitialClosed();
-                break;
-            case engine::AdEvent::FailedToLoad:
-                HandleInterstitialFailedToLoad();
-                break;
-            default:
-                break;
-            }
-        });
+    provider->SetListener(_interstitialAd, [this](engine::AdEvent event, const char* message) {
+        if (event == engine::AdEvent::Loaded ||
+            (event == engine::AdEvent::FailedToLoad && !_interstitialShowing)) {
+            _report.SettleRequest(_interstitialRequest, LoadOutcome(event), message);
+        }
+        switch (event) {
+        case engine::AdEvent::Opened:
+            _report.Settle(_interstitialShow, "opened");
+            break;
+        case engine::AdEvent::Closed:
+            HandleInterstitialClosed();
+            break;
+        case engine::AdEvent::FailedToLoad:
+            HandleInterstitialFailedToLoad();
+            break;
+        default:
+            break;
+        }
+    });
     const AdRequest request = BuildRequest();
     _interstitialRequest = _report.Request("interstitial", request);
     provider->LoadInterstitial(_interstitialAd, request);
@@ -452,10 +452,10 @@ void AdController::RequestRewardBasedVideo() {
     if (_rewardBasedVideoAd == 0) {
         _rewardBasedVideoAd = provider->RewardBasedVideo();
         provider->SetListener(
-            _rewardBasedVideoAd, [this](engine::AdEvent event, const std::string& message) {
+            _rewardBasedVideoAd, [this](engine::AdEvent event, const char* message) {
                 if (event == engine::AdEvent::Loaded ||
                     (event == engine::AdEvent::FailedToLoad && _rewardBasedVideoShow < 0)) {
-                    _report.SettleRequest(_rewardBasedVideoRequest, LoadOutcome(event, message));
+                    _report.SettleRequest(_rewardBasedVideoRequest, LoadOutcome(event), message);
                 }
                 switch (event) {
                 case engine::AdEvent::Opened:
@@ -687,7 +687,7 @@ void AdController::HandleRewardBasedVideoRewarded() {
 }
 
 void AdController::HandleRewardBasedVideoClosed() {
-    if (_report.Outcome(_rewardBasedVideoShow) == "opened") {
+    if (std::string_view(_report.Outcome(_rewardBasedVideoShow)) == "opened") {
         _report.Settle(_rewardBasedVideoShow, "closedEarly");
     }
     _rewardBasedVideoShow = -1;
