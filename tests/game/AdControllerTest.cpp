@@ -5,6 +5,7 @@
 #include "game/marketing/AdController.h"
 
 #include "engine/ads/SimulatedAdsProvider.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Application.h"
@@ -13,6 +14,7 @@
 #include "fixtures/HudScene.h"
 #include "game/core/WorldController.h"
 #include "game/debug/Debug.h"
+#include "game/presentation/AudioController.h"
 #include "game/save/SaveGameController.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UIGameContinue.h"
@@ -313,6 +315,42 @@ TEST_F(AdControllerOnAPhoneTest, FailedLoadsAndShowsPayNothingAndLeaveNoAdOnScre
         EXPECT_EQ(sim->fullScreenAd() != 0, c.interstitial);
         EXPECT_FALSE(ads->InterstitialReady()) << "the cool-down runs all the same";
     }
+}
+
+TEST_F(AdControllerOnAPhoneTest, FullScreenAdsSilenceTheGameUntilTheyCloseOrFail) {
+    struct Case {
+        const char* name;
+        Behaviour behaviour;
+        bool video;
+    };
+    const Case cases[] = {
+        {"interstitial closed", Behaviour::Fill, false},
+        {"video closed", Behaviour::Fill, true},
+        {"interstitial failing", Behaviour::Fail, false},
+        {"video failing", Behaviour::Fail, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        AdController* ads = BootPhone(c.behaviour);
+        engine::GameObject::Create("AudioController")->AddComponent<AudioController>();
+        Step();
+        ASSERT_GT(engine::AudioListener::volume(), 0.0f);
+        Record().AdsDelayCounter = 0;
+        if (c.video) {
+            ads->DisplayRewardBasedVideo(Kind::Currency);
+        } else {
+            ads->DisplayInterstitial();
+        }
+        EXPECT_EQ(engine::AudioListener::volume(), 0.0f);
+        Step();
+        EXPECT_EQ(engine::AudioListener::volume() == 0.0f, sim->fullScreenAd() != 0)
+            << "silent while the ad is up, back when it fails";
+        CloseWhenAllowed();
+        EXPECT_GT(engine::AudioListener::volume(), 0.0f);
+    }
+    engine::AudioListener::set_volume(1.0f);
 }
 
 TEST_F(AdControllerTest, BackKeyIsIgnoredWhileTheCustomBannerShows) {
