@@ -103,6 +103,30 @@ TEST(CommandLine, BadCommandLinesFailWithAPlainMessageNamingTheOption) {
     }
 }
 
+TEST(CommandLine, PlatformAndAdsOptionsChooseTheRunEnvironmentAndTheProvidersBehaviour) {
+    struct Case {
+        const char* args;
+        size_t requests;     // banner, interstitial and rewarded video once the age is known
+        const char* outcome; // of every request, two seconds after it was made
+    };
+    const Case cases[] = {
+        {"", 0, ""},
+        {"--platform desktop", 0, ""},
+        {"--platform android", 3, "loaded"},
+        {"--platform ios --ads nofill", 3, "failed"},
+    };
+    for (const Case& c : cases) {
+        GameOutput r = RunCli(std::string("--headless --frames 380 --report ") + c.args);
+        ASSERT_EQ(r.exitCode, 0) << c.args << "\n" << r.out;
+        auto report = nlohmann::json::parse(r.out.substr(r.out.find('{')));
+        const auto& requests = report["ads"]["requests"];
+        EXPECT_EQ(requests.size(), c.requests) << c.args;
+        for (const auto& request : requests) {
+            EXPECT_EQ(request["outcome"], c.outcome) << c.args;
+        }
+    }
+}
+
 TEST(CommandLine, LargestSeedIsAccepted) {
     GameOutput r = RunCli("--headless --frames 1 --seed 18446744073709551615 --report");
     EXPECT_EQ(r.exitCode, 0) << r.out;
