@@ -544,9 +544,6 @@ void AdController::DisplayInterstitial() {
     engine::AdsProvider* provider = Provider();
     if (_interstitialAd == 0 || provider == nullptr || !Online()) {
         _report.Show("interstitial", Online() ? "noInterstitial" : "offline");
-        if (_interstitialAd != 0 && Online()) {
-            LogNoProvider("showing the interstitial");
-        }
         return;
     }
     // Showing one that has not loaded shows nothing and so never closes: the sound stays on.
