@@ -2,6 +2,9 @@
 // the order of its events, when its full-screen ads may be closed, and what its overlay shows.
 #include "engine/ads/SimulatedAdsProvider.h"
 
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/ui/Canvas.h"
 #include "fixtures/EngineFixture.h"
 
 #include <string>
@@ -118,6 +121,36 @@ TEST_F(SimulatedAdsProviderTest, BannerStripShowsOnceLoadedAndShownAtItsPosition
     ads.ShowBanner(banner);
     ads.DestroyBanner(banner);
     EXPECT_FALSE(ads.bannerVisible());
+}
+
+TEST_F(SimulatedAdsProviderTest, GameUnderAFullScreenAdReadsNoInputButItsButtonsDo) {
+    SimulatedAdsProvider& ads = Install(Behaviour::Fill);
+    const AdHandle interstitial = ads.CreateInterstitial("unit");
+    ads.LoadInterstitial(interstitial, {});
+    StepSeconds(1.05);
+    ads.ShowInterstitial(interstitial);
+    Step();
+    engine::InputScript::TapKey(engine::KeyCode::Escape);
+    engine::InputScript::Touch(0, engine::TouchPhase::Began, {10.0f, 500.0f});
+    Step();
+    EXPECT_FALSE(engine::Input::GetKeyDown(engine::KeyCode::Escape));
+    EXPECT_EQ(engine::Input::touchCount(), 0);
+    engine::InputScript::Touch(0, engine::TouchPhase::Ended, {10.0f, 500.0f});
+    StepSeconds(SimulatedAdsProvider::InterstitialCloseSeconds);
+
+    // The close button is reached through the UI, as a player taps it.
+    ASSERT_NE(ads.overlay().closeButton(), nullptr);
+    engine::Canvas::ForceUpdateCanvases();
+    const auto* rect = ads.overlay().closeButton()->rectTransform();
+    const engine::Rect r = rect->rect();
+    const engine::Vector3 centre = engine::Canvas::WorldToScreenPoint(
+        rect->TransformPoint({r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0.0f}));
+    engine::InputScript::Tap(0, {centre.x, centre.y});
+    Step(2);
+    EXPECT_EQ(ads.fullScreenAd(), 0u);
+    engine::InputScript::TapKey(engine::KeyCode::Escape);
+    Step();
+    EXPECT_TRUE(engine::Input::GetKeyDown(engine::KeyCode::Escape));
 }
 
 } // namespace

@@ -73,6 +73,9 @@ public:
     // Shows nothing when no video is loaded.
     virtual void ShowRewardBasedVideo() = 0;
 
+    // A full-screen ad is on screen: it takes the player's input, the game under it gets none.
+    virtual bool fullScreenAdShowing() const = 0;
+
     // Delivers the events that are due (the loop calls it once a frame, on real time).
     virtual void Poll() = 0;
 

@@ -54,6 +54,7 @@ public:
     void ShowRewardBasedVideo() override;
 
     void Poll() override;
+    bool fullScreenAdShowing() const override { return _fullScreen != 0; }
 
     Behaviour behaviour() const { return _behaviour; }
     // The full-screen ad on screen; 0 when none.

@@ -73,6 +73,10 @@ void Loop::RunFrame(double unscaledDelta) {
     Input::Poll();
     DispatchApplicationPause();
     EventSystem::Process();
+    if (const AdsProvider* ads = AdsProvider::Current();
+        ads != nullptr && ads->fullScreenAdShowing()) {
+        Input::WithholdFromGame();
+    }
     ObjectStore::RunPendingStarts();
     for (int steps = Time::TakeFixedSteps(); steps > 0; --steps) {
         Time::BeginFixedStep();

@@ -21,6 +21,7 @@ struct TrackedTouch {
 
 struct InputState {
     bool multiTouch = true;
+    bool withheld = false; // for the rest of this frame
     std::vector<InputEvent> queue;
     std::vector<TrackedTouch> touches;
     std::vector<Touch> reported;
@@ -233,26 +234,30 @@ void Input::set_multiTouchEnabled(bool enabled) {
 }
 
 int Input::touchCount() {
-    return static_cast<int>(S().reported.size());
+    return S().withheld ? 0 : static_cast<int>(S().reported.size());
 }
 
 const Touch& Input::GetTouch(int index) {
     static const Touch none;
     const auto& r = S().reported;
-    return index >= 0 && static_cast<size_t>(index) < r.size() ? r[static_cast<size_t>(index)]
-                                                               : none;
+    return !S().withheld && index >= 0 && static_cast<size_t>(index) < r.size()
+               ? r[static_cast<size_t>(index)]
+               : none;
 }
 
 bool Input::GetMouseButton(int button) {
-    return button >= 0 && button < MouseButtons && S().mouseHeld[static_cast<size_t>(button)];
+    return !S().withheld && button >= 0 && button < MouseButtons &&
+           S().mouseHeld[static_cast<size_t>(button)];
 }
 
 bool Input::GetMouseButtonDown(int button) {
-    return button >= 0 && button < MouseButtons && S().mouseDown[static_cast<size_t>(button)];
+    return !S().withheld && button >= 0 && button < MouseButtons &&
+           S().mouseDown[static_cast<size_t>(button)];
 }
 
 bool Input::GetMouseButtonUp(int button) {
-    return button >= 0 && button < MouseButtons && S().mouseUp[static_cast<size_t>(button)];
+    return !S().withheld && button >= 0 && button < MouseButtons &&
+           S().mouseUp[static_cast<size_t>(button)];
 }
 
 Vector3 Input::mousePosition() {
@@ -265,21 +270,25 @@ bool Input::mousePresent() {
 
 bool Input::GetKey(KeyCode key) {
     auto k = static_cast<size_t>(key);
-    return k < KeyCount && S().keyHeld[k];
+    return !S().withheld && k < KeyCount && S().keyHeld[k];
 }
 
 bool Input::GetKeyDown(KeyCode key) {
     auto k = static_cast<size_t>(key);
-    return k < KeyCount && S().keyDown[k];
+    return !S().withheld && k < KeyCount && S().keyDown[k];
 }
 
 bool Input::GetKeyUp(KeyCode key) {
     auto k = static_cast<size_t>(key);
-    return k < KeyCount && S().keyUp[k];
+    return !S().withheld && k < KeyCount && S().keyUp[k];
 }
 
 std::string_view Input::inputString() {
-    return S().typed;
+    return S().withheld ? std::string_view() : std::string_view(S().typed);
+}
+
+void Input::WithholdFromGame() {
+    S().withheld = true;
 }
 
 void Input::QueueEvent(const InputEvent& event) {
@@ -306,6 +315,7 @@ void Input::Poll() {
     s.keyEdge.fill(false);
     s.anyEdge = false;
     s.typed.clear();
+    s.withheld = false;
 
     size_t used = 0;
     while (used < s.queue.size() && Apply(s.queue[used])) {

@@ -53,6 +53,9 @@ public:
 
     // Loop side (frame step 1): consumes the queue into this frame's state.
     static void Poll();
+    // Loop side, after the UI has had this frame's input: the rest of the frame reads no
+    // touches, buttons, keys or text (a full-screen ad has them). The next Poll ends it.
+    static void WithholdFromGame();
     // Forgets every touch, button, key and queued event; multi-touch back on.
     static void Reset();
 };
