@@ -148,12 +148,12 @@ void AdController::Awake() {
 }
 
 void AdController::OnDestroy() {
-    if (Instance() != this) {
-        return;
-    }
+    // A duplicate holds no handles; the instance's listeners point at it.
     if (engine::AdsProvider* provider = Provider()) {
         for (engine::AdHandle ad : {_bannerView, _interstitialAd, _rewardBasedVideoAd}) {
-            provider->SetListener(ad, {});
+            if (ad != 0) {
+                provider->SetListener(ad, {});
+            }
         }
     }
 }
