@@ -353,6 +353,17 @@ TEST_F(AdControllerOnAPhoneTest, FullScreenAdsSilenceTheGameUntilTheyCloseOrFail
     engine::AudioListener::set_volume(1.0f);
 }
 
+TEST_F(AdControllerOnAPhoneTest, ProviderEventsAfterTheControllerIsGoneReachNothing) {
+    AdController* ads = BootPhone();
+    ads->DisplayRewardBasedVideo(Kind::Currency);
+    const int32_t coins = Record().Coin;
+    engine::Destroy(ads->gameObject());
+    StepSeconds(engine::SimulatedAdsProvider::RewardBasedVideoSeconds + 0.1);
+    sim->Close();
+    Step();
+    EXPECT_EQ(Record().Coin, coins);
+}
+
 TEST_F(AdControllerTest, BackKeyIsIgnoredWhileTheCustomBannerShows) {
     if (!engine::Device::IsNetworkReachable()) {
         GTEST_SKIP() << "no banner offline";
