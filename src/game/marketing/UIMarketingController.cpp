@@ -1,20 +1,28 @@
-// Cross-promotion: the checks before the button shows, its slide in and jump out, the pick of
-// the next game and the tap that remembers the game and opens its store page.
+// Cross-promotion: the list request and its answer, the icon download, the checks before the
+// button shows, its slide in and jump out, the pick of the next game and the tap that remembers
+// the game and opens its store page. A failing server only ever costs one log line.
 #include "game/marketing/UIMarketingController.h"
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Settings.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
 #include "game/debug/Debug.h"
 #include "game/level/ListExtension.h"
+#include "game/marketing/AdController.h"
 #include "game/marketing/AnalyticsController.h"
+#include "game/marketing/CrossPromotion.h"
 #include "game/presentation/AudioController.h"
 #include "game/privacy/UIPrivacyController.h"
 #include "game/save/SaveGameController.h"
 #include "game/ui/UIController.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <limits>
+#include <memory>
 
 namespace {
 
@@ -28,7 +36,61 @@ void Event(const char* name) {
     }
 }
 
+// A string member into out; false when present with another type.
+bool ReadString(const nlohmann::json& entry, const char* key, std::string& out) {
+    auto it = entry.find(key);
+    if (it == entry.end()) {
+        return true;
+    }
+    if (!it->is_string()) {
+        return false;
+    }
+    out = it->get<std::string>();
+    return true;
+}
+
+bool ReadGame(const nlohmann::json& entry, CrossPromotionGameData& game) {
+    if (!entry.is_object()) {
+        return false;
+    }
+    if (auto it = entry.find("Pid"); it != entry.end()) {
+        if (!it->is_number_integer() ||
+            (it->is_number_unsigned()
+                 ? it->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+                 : (it->get<int64_t>() < std::numeric_limits<int32_t>::min() ||
+                    it->get<int64_t>() > std::numeric_limits<int32_t>::max()))) {
+            return false;
+        }
+        game.Pid = static_cast<int32_t>(it->get<int64_t>());
+    }
+    return ReadString(entry, "ImageURL", game.ImageURL) &&
+           ReadString(entry, "RedirectURL", game.RedirectURL);
+}
+
 } // namespace
+
+std::optional<CrossPromotionData> CrossPromotionData::Parse(std::string_view text) {
+    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        return std::nullopt;
+    }
+    CrossPromotionData data;
+    auto list = root.find("CrossPromotionGameDataList");
+    if (list == root.end()) {
+        return data;
+    }
+    if (!list->is_array()) {
+        return std::nullopt;
+    }
+    for (const nlohmann::json& entry : *list) {
+        CrossPromotionGameData game;
+        if (!ReadGame(entry, game)) {
+            return std::nullopt;
+        }
+        data.CrossPromotionGameDataList.push_back(std::move(game));
+    }
+    return data;
+}
 
 float UIMarketingController::ShownPosition(CrossPromotionType type) {
     switch (type) {
@@ -61,11 +123,96 @@ void UIMarketingController::Awake() {
     }
     button->SetActive(true);
     _crossPromotionRect = dynamic_cast<engine::RectTransform*>(button->transform());
-    _crossPromotionIconImage = button->GetComponentInChildren<engine::Image>(true);
+    // The icon is the CrossPromotion's own image, never the button's background.
+    if (CrossPromotion* promotion = button->GetComponent<CrossPromotion>()) {
+        _crossPromotionIconImage = engine::Ref<engine::Image>(promotion->IconImage());
+    }
     _uiCrossPromotionRectPunchScaleAnimator =
         engine::Ref<UIRectPunchScaleAnimator>(button->GetComponent<UIRectPunchScaleAnimator>());
-    // The game list is asked of the maker's ad server once that client exists; until then no
-    // game is selected and the button stays away.
+    if (engine::Device::IsNetworkReachable()) {
+        StartTask(RequestCrossPromotionGameData());
+    }
+}
+
+void UIMarketingController::OnDestroy() {
+    if (_iconRequest) {
+        _iconRequest->Abort();
+    }
+}
+
+engine::WebRequestPtr UIMarketingController::Request(const std::string& url, bool image) {
+    engine::WebRequestPtr request =
+        image ? engine::WebRequest::GetTexture(url) : engine::WebRequest::Get(url);
+    const nlohmann::json& settings = engine::Settings::Section(SettingsSection);
+    auto timeout = settings.find(TimeoutKey);
+    if (timeout != settings.end() && timeout->is_number()) {
+        request->set_timeout(timeout->get<double>());
+    }
+    return request;
+}
+
+engine::Task UIMarketingController::RequestCrossPromotionGameData() {
+    // The ads controller that knows this game's identifier may be created after this one.
+    co_await engine::NextFrame{};
+    int32_t ownPid = 0;
+    if (const AdController* ads = AdController::Instance()) {
+        ownPid = engine::Application::platform() == engine::RuntimePlatform::IPhonePlayer
+                     ? ads->IOSTorvaneId()
+                     : ads->AndroidTorvaneId();
+    }
+    const std::string host = engine::Settings::GetString(SettingsSection, HostKey);
+    if (host.empty()) {
+        Debug::LogWarning("Cross-promotion: no ad server is set");
+    } else {
+        engine::WebRequestPtr request = Request(host + ListPath + std::to_string(ownPid), false);
+        co_await request->Send();
+        if (request->result() != engine::WebRequest::Result::Success) {
+            Debug::LogWarning("Cross-promotion: the game list request failed: " + request->error());
+        } else if (auto data = ::CrossPromotionData::Parse(request->text())) {
+            _crossPromotionData = std::move(data);
+            AddGames(*_crossPromotionData, ownPid);
+            SetupAvailablePidList();
+        } else {
+            Debug::LogWarning("Cross-promotion: the game list is not valid JSON of games");
+        }
+    }
+    HideCrossPromotion();
+}
+
+void UIMarketingController::AddGames(const ::CrossPromotionData& data, int32_t ownPid) {
+    for (const CrossPromotionGameData& game : data.CrossPromotionGameDataList) {
+        if (_crossPromotionGameDataDictionary.emplace(game.Pid, game).second) {
+            ListExtension::AddToFront(_pidList, game.Pid);
+        }
+    }
+    ListExtension::SortLowestToHighest(_pidList);
+    std::erase(_pidList, ownPid);
+}
+
+engine::Task UIMarketingController::GetPNG() {
+    if (!_selectedCrossPromotionGameData) {
+        co_return;
+    }
+    if (_iconRequest) {
+        _iconRequest->Abort();
+    }
+    engine::WebRequestPtr request = Request(_selectedCrossPromotionGameData->ImageURL, true);
+    _iconRequest = request;
+    co_await request->Send();
+    _iconRequest.reset();
+    if (request->result() != engine::WebRequest::Result::Success) {
+        Debug::LogWarning("Cross-promotion: the icon download failed: " + request->error());
+        HideCrossPromotion();
+        co_return;
+    }
+    auto icon = std::make_shared<engine::SpriteData>(*request->sprite());
+    icon->name = "CrossPromotionIcon";
+    icon->pixelsPerUnit = IconPixelsPerUnit;
+    icon->pivot = {0.5f, 0.5f};
+    if (engine::Image* image = _crossPromotionIconImage.get()) {
+        image->set_sprite(std::move(icon));
+    }
+    _crossPromotionGameLoaded = true;
 }
 
 void UIMarketingController::SetupAvailablePidList() {
@@ -115,7 +262,6 @@ void UIMarketingController::DisplayCrossPromotion() {
         return;
     }
     if (_availablePidList.empty() || !_selectedCrossPromotionGameData) {
-        Debug::Log("No cross-promotion game to show...");
         return;
     }
     int32_t pid = _selectedCrossPromotionGameData->Pid;
@@ -145,7 +291,8 @@ void UIMarketingController::HideCrossPromotion() {
         _crossPromotionGameLoaded = false;
         _updateCrossPromotionGame = false;
         SetupCrossPromotion();
-        // The icon download of the selected game comes with the ad-server client.
+        StopTask(_getPngTask);
+        _getPngTask = StartTask(GetPNG());
     }
     _crossPromotionDisplayed = false;
     if (engine::GameObject* button = _crossPromotionObject.get()) {
