@@ -275,6 +275,8 @@ int main(int argc, char** argv) {
     for (const char* key : {"frames", "scene", "sceneActivatedAt"}) {
         engine::RunReport::Set(key, nullptr);
     }
+    engine::RunReport::SetProvider(
+        "openedUrls", [] { return nlohmann::ordered_json(engine::Application::openedURLs()); });
     double activatedAt = -1.0;
     engine::SceneManager::SetActivatedListener([&activatedAt](const std::string& name) {
         if (name == "Game") {

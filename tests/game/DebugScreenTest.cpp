@@ -1,4 +1,4 @@
-// The on-screen message list: colouring, order and its cap.
+// The on-screen message list: the colour of each kind, order and its cap.
 #include "game/debug/DebugScreen.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/SceneFile.h"
@@ -36,4 +36,15 @@ TEST_F(DebugScreenTest, DisabledScreenKeepsNoMessages) {
     DebugScreen* screen = AddScreen(false);
     screen->LogException("e");
     EXPECT_TRUE(screen->textArray().empty());
+}
+
+TEST_F(DebugScreenTest, EachKindTakesItsColour) {
+    DebugScreen* screen = AddScreen();
+    screen->Log("n");
+    screen->LogWarning("w");
+    screen->LogError("e");
+    screen->LogException("x");
+    EXPECT_EQ(screen->textArray(),
+              (std::vector<std::string>{"<#FFFFFFFF>n</color>\n", "<#ECE058FF>w</color>\n",
+                                        "<#F95B5BFF>e</color>\n", "<#E35BF9FF>x</color>\n"}));
 }

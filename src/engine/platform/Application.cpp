@@ -22,6 +22,7 @@ struct AppState {
     std::map<int, Application::LogCallback> listeners;
     int nextListener = 1;
     std::string lastURL;
+    std::vector<std::string> openedURLs;
 };
 
 AppState& A() {
@@ -101,6 +102,7 @@ bool Application::OpenURL(const std::string& url) {
         return false;
     }
     A().lastURL = url;
+    A().openedURLs.push_back(url);
     if (_openForReal) {
         return SDL_OpenURL(url.c_str()) == 0;
     }
@@ -111,9 +113,14 @@ const std::string& Application::lastOpenedURL() {
     return A().lastURL;
 }
 
+const std::vector<std::string>& Application::openedURLs() {
+    return A().openedURLs;
+}
+
 void Application::Reset() {
     A().listeners.clear();
     A().lastURL.clear();
+    A().openedURLs.clear();
     _quitRequested = false;
     _targetFrameRate = -1;
 }

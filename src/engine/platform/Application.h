@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -43,6 +44,8 @@ public:
     static bool OpenURL(const std::string& url);
     static bool IsOpenableURL(const std::string& url);
     static const std::string& lastOpenedURL();
+    // Every address opened this run, in order (the report's "openedUrls").
+    static const std::vector<std::string>& openedURLs();
     // Headless runs record addresses instead of handing them to the desktop.
     static void SetOpenURLsForReal(bool real) { _openForReal = real; }
 
