@@ -289,6 +289,44 @@ for size in $adSizes; do
     ONLINE=1 endShot ad-interstitial "$size" GameOver "$lost" --platform android --bot
 done
 
+# The main menu of a debug build: the debug overlay, and the cross-promotion button with the
+# icon it downloads from the same local server (a games list and an icon added to its folder),
+# from a copy of the feed's data whose settings also name that server as the ad server's host.
+# The icon arrives in real time too: the shot waits 6000 frames.
+python3 - "$site" "$port" <<'EOF'
+import json, struct, sys, zlib
+site, port = sys.argv[1], sys.argv[2]
+# A 64x64 icon: a red disc with a yellow cross on a blue ground.
+rows = b""
+for y in range(64):
+    rows += b"\0"
+    for x in range(64):
+        dx, dy = x - 31.5, y - 31.5
+        if dx * dx + dy * dy < 400:
+            rows += bytes((255, 200, 40, 255) if abs(dx) < 6 or abs(dy) < 6 else (230, 70, 60, 255))
+        else:
+            rows += bytes((40 + y, 120 + y, 220, 255))
+def chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 64, 64, 8, 6, 0, 0, 0))
+png += chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+open(site + "/icon.png", "wb").write(png)
+games = [{"Pid": 41, "ImageURL": "http://127.0.0.1:" + port + "/icon.png",
+          "RedirectURL": "https://play.google.com/store/apps/details?id=com.kestrun.other"}]
+json.dump({"CrossPromotionGameDataList": games}, open(site + "/crosspromotion", "w"))
+EOF
+promoData="$work/promo-data"
+cp -r "$feedData" "$promoData"
+python3 -c '
+import json, sys
+path, port = sys.argv[1], sys.argv[2]
+settings = json.load(open(path))
+settings["adServer"]["host"] = "http://127.0.0.1:" + port
+json.dump(settings, open(path, "w"), indent=2)' "$promoData/settings.json" "$port"
+for size in $menuSizes; do
+    ONLINE=1 DATA="$promoData" shot crosspromotion "$size" 6000 MainMenu "$(save x)" --build debug
+done
+
 [ "$failures" -eq 0 ] || {
     echo "$failures screenshot(s) failed" >&2
     exit 1
