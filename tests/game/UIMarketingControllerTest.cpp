@@ -157,6 +157,7 @@ TEST_F(UIMarketingControllerTest, DownloadedIconShowsOnItsOwnImagePulsingAndATap
     engine::Button* tap = Button()->GetComponent<engine::Button>();
     tap->onClick().Invoke(*tap);
     const std::string& opened = engine::Application::lastOpenedURL();
+    EXPECT_EQ(engine::Application::openedURLs(), std::vector<std::string>{opened});
     const int32_t tapped = opened.ends_with("game11") ? 11 : 12;
     EXPECT_EQ(opened,
               "https://play.google.com/store/apps/details?id=game" + std::to_string(tapped));
