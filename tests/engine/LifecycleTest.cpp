@@ -192,3 +192,52 @@ TEST_F(LifecycleTest, InstantiateCopiesTheTreeAndRemapsInnerReferences) {
     EXPECT_EQ(copy->transform()->GetChild(0)->gameObject()->name(), "inner");
     EXPECT_NE(copy->transform()->GetChild(0)->gameObject(), inner);
 }
+
+namespace {
+
+// On Update, switches the other component's object or the other component itself.
+class Switcher : public engine::Component {
+public:
+    engine::Component* target = nullptr;
+    bool objectSwitch = false;
+    bool on = false;
+    void Update() override {
+        calls.push_back("switcher.Update");
+        if (objectSwitch) {
+            target->gameObject()->SetActive(on);
+        } else {
+            target->set_enabled(on);
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(LifecycleTest, SwitchesDuringAWalkReachLaterComponentsInTheSameWalk) {
+    // "target" comes after the switcher in creation order, so the walk reaches it after the switch.
+    struct Case {
+        bool objectSwitch;
+        bool on;
+        std::vector<std::string> updates;
+    };
+    const std::vector<std::string> off{"switcher.Update", "target.OnDisable", "last.Update"};
+    const std::vector<std::string> on{"switcher.Update", "target.OnEnable", "target.Update",
+                                      "last.Update"};
+    for (const Case& c : {Case{false, false, off}, Case{true, false, off}, Case{false, true, on},
+                          Case{true, true, on}}) {
+        SCOPED_TRACE(std::string(c.objectSwitch ? "object" : "component") +
+                     (c.on ? " on" : " off"));
+        engine::ObjectStore::Reset();
+        auto* switcher = engine::GameObject::Create("switcher")->AddComponent<Switcher>();
+        switcher->target = MakeSpy("target");
+        MakeSpy("last", switcher->gameObject());
+        switcher->objectSwitch = c.objectSwitch;
+        switcher->on = !c.on;
+        Step(1, 0.01); // all started, the target left the other way
+        switcher->on = c.on;
+        calls.clear();
+        engine::ObjectStore::ForEachActive([](engine::Component& comp) { comp.Update(); },
+                                           "Update");
+        EXPECT_EQ(calls, c.updates);
+    }
+}

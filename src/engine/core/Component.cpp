@@ -25,6 +25,7 @@ void Component::set_enabled(bool value) {
         return;
     }
     _enabled = value;
+    ObjectStore::StateChanged(this);
     if (!_awoken || _destroyQueued || !_gameObject->activeInHierarchy()) {
         return;
     }

@@ -87,6 +87,8 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _destroyQueued = false;
+    bool _listed = false;  // in the store's creation-ordered list
+    bool _running = false; // in the store's list of components that run hooks
     uint64_t _creationIndex = 0;
 };
 

@@ -124,6 +124,7 @@ void GameObject::RefreshActiveInHierarchy() {
         return; // the children's values follow from this one's, so they hold too
     }
     _activeInHierarchy = now;
+    ObjectStore::StateChanged(this);
     for (Transform* child : _transform->children()) {
         child->gameObject()->RefreshActiveInHierarchy();
     }

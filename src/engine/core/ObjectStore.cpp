@@ -19,7 +19,8 @@ namespace {
 struct Store {
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Transform*> roots;
-    std::vector<Component*> live; // creation order; nullptr where destroyed until compacted
+    std::vector<Component*> live;    // creation order; nullptr where destroyed until compacted
+    std::vector<Component*> running; // the listed ones that run hooks, creation order
     std::vector<Component*> pendingStart;
     std::vector<Component*> batch;
     std::vector<GameObject*> destroyObjects;
@@ -27,6 +28,8 @@ struct Store {
     int batchDepth = 0;
     int walkDepth = 0;
     uint64_t nextIndex = 0;
+    uint64_t runningEdits = 0;
+    bool startsPending = false; // something not started may have become ready to start
 };
 
 Store& S() {
@@ -81,14 +84,16 @@ void Refuse(const char* what, const char* where) {
     Application::ReportLog(what, where, LogType::Error);
 }
 
-void Unlist(Component* c) {
+} // namespace
+
+void ObjectStore::Unlist(Component* c) {
     auto& s = S();
+    c->_listed = false;
+    StateChanged(c);
     std::replace(s.live.begin(), s.live.end(), c, static_cast<Component*>(nullptr));
     std::erase(s.pendingStart, c);
     std::erase(s.batch, c);
 }
-
-} // namespace
 
 GameObject* ObjectStore::Create(const std::string& name, bool rect) {
     auto& s = S();
@@ -141,7 +146,12 @@ GameObject* ObjectStore::Find(const std::string& name) {
 void ObjectStore::Register(Component* component) {
     auto& s = S();
     component->_creationIndex = s.nextIndex++;
+    component->_listed = true;
+    s.startsPending = true;
     s.live.push_back(component);
+    if (s.running.capacity() < s.live.capacity()) {
+        s.running.reserve(s.live.capacity()); // so switching objects on during play allocates not
+    }
     s.pendingStart.push_back(component);
     if (s.batchDepth > 0) {
         s.batch.push_back(component);
@@ -154,8 +164,54 @@ void ObjectStore::ReportHookException(Component& c, const char* hook, const std:
     Application::ReportLog(e.what(), c.typeName() + "." + hook + " ()", LogType::Exception);
 }
 
-const std::vector<Component*>& ObjectStore::Live() {
-    return S().live;
+const std::vector<Component*>& ObjectStore::Running() {
+    return S().running;
+}
+
+void ObjectStore::StateChanged(GameObject* object) {
+    for (auto& c : object->_components) {
+        if (c.get() != object->_transform) {
+            StateChanged(c.get());
+        }
+    }
+}
+
+uint64_t ObjectStore::RunningEdits() {
+    return S().runningEdits;
+}
+
+uint64_t ObjectStore::NextCreationIndex() {
+    return S().nextIndex;
+}
+
+size_t ObjectStore::RunningAfter(uint64_t creationIndex) {
+    const auto& running = S().running;
+    auto it = std::partition_point(running.begin(), running.end(), [creationIndex](Component* c) {
+        return c->_creationIndex <= creationIndex;
+    });
+    return static_cast<size_t>(it - running.begin());
+}
+
+void ObjectStore::StateChanged(Component* c) {
+    auto& s = S();
+    if (!c->_started) {
+        s.startsPending = true;
+    }
+    const bool runs = c->_listed && RunsHooks(*c);
+    if (runs == c->_running) {
+        return;
+    }
+    c->_running = runs;
+    ++s.runningEdits;
+    auto it = std::lower_bound(s.running.begin(), s.running.end(), c,
+                               [](const Component* a, const Component* b) {
+                                   return a->_creationIndex < b->_creationIndex;
+                               });
+    if (runs) {
+        s.running.insert(it, c);
+    } else if (it != s.running.end() && *it == c) {
+        s.running.erase(it);
+    }
 }
 
 int& ObjectStore::WalkDepth() {
@@ -167,6 +223,7 @@ void ObjectStore::Wake(Component* c) {
         return;
     }
     c->_awoken = true;
+    S().startsPending = true;
     Guard(*c, "Awake", [c] { c->Awake(); });
     if (c->_enabled && !c->_destroyQueued && !c->_gameObject->_destroyQueued &&
         c->_gameObject->activeInHierarchy()) {
@@ -231,6 +288,10 @@ void ObjectStore::ActivateChanged(GameObject* object, bool nowActive) {
 
 void ObjectStore::RunPendingStarts() {
     auto& s = S();
+    if (!s.startsPending) {
+        return; // nothing arrived, woke or was switched on since the last scan
+    }
+    s.startsPending = false;
     ++s.walkDepth;
     for (size_t i = 0; i < s.pendingStart.size(); ++i) {
         Component* c = s.pendingStart[i];
@@ -239,6 +300,7 @@ void ObjectStore::RunPendingStarts() {
             continue;
         }
         c->_started = true;
+        StateChanged(c);
         Guard(*c, "Start", [c] { c->Start(); });
     }
     --s.walkDepth;
@@ -263,6 +325,7 @@ void ObjectStore::QueueDestroy(GameObject* object) {
     CollectSubtree(object, subtree);
     for (GameObject* o : subtree) {
         o->_destroyQueued = true;
+        StateChanged(o);
     }
     if (Transform* parent = object->_transform->parent()) {
         parent->NotifyLayoutChanged(Transform::LayoutChange::Children);
@@ -279,6 +342,7 @@ void ObjectStore::QueueDestroy(Component* component) {
         return;
     }
     component->_destroyQueued = true;
+    StateChanged(component);
     component->transform()->NotifyLayoutChanged(Transform::LayoutChange::Rect);
     component->_gameObject->RefreshCachedComponents();
     S().destroyComponents.push_back(component);
@@ -293,6 +357,7 @@ void ObjectStore::DestroyImmediate(GameObject* object) {
     CollectSubtree(object, subtree);
     for (GameObject* o : subtree) {
         o->_destroyQueued = true;
+        StateChanged(o);
     }
     for (GameObject* o : subtree) {
         bool active = o->activeInHierarchy();
@@ -389,8 +454,13 @@ void ObjectStore::Reset() {
     }
     s.objects.clear();
     s.roots.clear();
+    for (Component* c : s.running) {
+        c->_running = false;
+    }
+    s.running.clear();
     s.live.clear();
     s.pendingStart.clear();
+    s.startsPending = false;
     s.batch.clear();
     s.destroyObjects.clear();
     s.destroyComponents.clear();

@@ -2,6 +2,7 @@
 // Destroy only queues; the queue is flushed once, at the end of the frame (Loop.h).
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
@@ -48,6 +49,10 @@ public:
 
     static size_t ComponentCount();
     static bool InWalk();
+    // Told when a component's enabled flag or its object's activeInHierarchy changed: keeps the
+    // list of components that run hooks and marks possible starts.
+    static void StateChanged(Component* component);
+    static void StateChanged(GameObject* object);
 
 private:
     friend class GameObject;
@@ -55,9 +60,17 @@ private:
     static void Register(Component* component);
     static void Wake(Component* component);
     static void ActivateChanged(GameObject* object, bool nowActive);
+    static void Unlist(Component* component);
     static void ReportHookException(Component& c, const char* hook, const std::exception& e);
     // The components in creation order, nullptr where destroyed until the flush compacts it.
-    static const std::vector<Component*>& Live();
+    // The listed components that run hooks (RunsHooks), in creation order; kept as their state
+    // changes, so a walk visits only them.
+    static const std::vector<Component*>& Running();
+    // Counts insertions into and removals from Running().
+    static uint64_t RunningEdits();
+    static uint64_t NextCreationIndex();
+    // First position in Running() after the component created as creationIndex.
+    static size_t RunningAfter(uint64_t creationIndex);
     static int& WalkDepth();
     static bool RunsHooks(const Component& c);
 };
@@ -85,13 +98,21 @@ template <class F> void engine::ObjectStore::ForEachActive(F&& fn, const char* h
         Walk() { ++WalkDepth(); }
         ~Walk() { --WalkDepth(); }
     } walk;
-    // Indexes, not iterators: a hook may add components (appended, so not visited yet).
-    const std::vector<Component*>& live = Live();
-    const size_t count = live.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = live[i];
-        if (c != nullptr && RunsHooks(*c)) {
-            Guard(*c, hook, [&fn, c] { fn(*c); });
+    // Components created during the walk wait for the next one. A hook that switches others on or
+    // off edits the list: the walk then goes on after the last component it visited.
+    const uint64_t limit = NextCreationIndex();
+    const std::vector<Component*>& running = Running();
+    uint64_t edits = RunningEdits();
+    size_t r = 0;
+    while (r < running.size() && running[r]->_creationIndex < limit) {
+        Component* c = running[r];
+        const uint64_t visited = c->_creationIndex;
+        Guard(*c, hook, [&fn, c] { fn(*c); });
+        if (RunningEdits() == edits) {
+            ++r;
+        } else {
+            edits = RunningEdits();
+            r = RunningAfter(visited);
         }
     }
 }
