@@ -21,6 +21,7 @@ void RectTransform::CopyLayout(const RectTransform& other) {
     _sizeDelta = other._sizeDelta;
     _z = other._z;
     _rootSize = other._rootSize;
+    InvalidateWorld();
     NotifyLayoutChanged(LayoutChange::Rect);
 }
 
@@ -31,10 +32,10 @@ Vector2 RectTransform::parentSize() const {
     return _rootSize;
 }
 
-Vector2 RectTransform::size() const {
+void RectTransform::RefreshLocalCache() const {
     Vector2 ps = parentSize();
-    return {_sizeDelta.x + ps.x * (_anchorMax.x - _anchorMin.x),
-            _sizeDelta.y + ps.y * (_anchorMax.y - _anchorMin.y)};
+    _size = {_sizeDelta.x + ps.x * (_anchorMax.x - _anchorMin.x),
+             _sizeDelta.y + ps.y * (_anchorMax.y - _anchorMin.y)};
 }
 
 Rect RectTransform::rect() const {
@@ -62,7 +63,10 @@ Vector3 RectTransform::localPosition() const {
 
 void RectTransform::set_localPosition(Vector3 p) {
     Vector2 ref = AnchorReference();
-    _z = p.z;
+    if (_z != p.z) {
+        _z = p.z;
+        InvalidateWorld();
+    }
     Set(_anchoredPosition, {p.x - ref.x, p.y - ref.y}, LayoutChange::Position);
 }
 

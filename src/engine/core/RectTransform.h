@@ -36,7 +36,10 @@ public:
     void set_sizeDelta(Vector2 v) { Set(_sizeDelta, v, LayoutChange::Rect); }
 
     // Size of this rectangle: its size delta plus the stretched share of the parent's size.
-    Vector2 size() const;
+    Vector2 size() const {
+        EnsureWorld();
+        return _size;
+    }
     Rect rect() const;
     // Size of the area the anchors refer to: the parent rect, or the root size for a root.
     Vector2 parentSize() const;
@@ -58,10 +61,12 @@ private:
     void Set(Vector2& field, Vector2 value, LayoutChange change) {
         if (field != value) {
             field = value;
+            InvalidateWorld();
             NotifyLayoutChanged(change);
         }
     }
     Vector2 AnchorReference() const;
+    void RefreshLocalCache() const override;
 
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};
@@ -70,6 +75,7 @@ private:
     Vector2 _sizeDelta{100.0f, 100.0f};
     float _z = 0.0f;
     Vector2 _rootSize;
+    mutable Vector2 _size; // size(), kept with the world cache
 };
 
 } // namespace engine

@@ -19,14 +19,44 @@ Transform::Transform(const Transform& other)
 
 Transform::~Transform() = default;
 
+void Transform::InvalidateSubtree() {
+    _worldDirty = true;
+    for (Transform* child : _children) {
+        child->InvalidateWorld();
+    }
+}
+
+// Scale and angle are accumulated from this transform upwards, in the order they always were, so
+// the cached values are the very floats the walks gave.
+void Transform::RefreshWorld() const {
+    if (_parent != nullptr) {
+        _parent->EnsureWorld();
+    }
+    RefreshLocalCache();
+    Vector3 s = _localScale;
+    float z = _localEulerAngles.z;
+    for (Transform* t = _parent; t != nullptr; t = t->_parent) {
+        s = Vector3::Scale(s, t->_localScale);
+        z += t->_localEulerAngles.z;
+    }
+    _worldScale = s;
+    _worldAngle = z;
+    float a = z * Mathf::Deg2Rad;
+    _worldCos = std::cos(a);
+    _worldSin = std::sin(a);
+    _worldPosition =
+        _parent == nullptr ? localPosition() : _parent->TransformPoint(localPosition());
+    _worldDirty = false;
+}
+
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 s = lossyScale();
-    float a = eulerAngles().z * Mathf::Deg2Rad;
+    EnsureWorld();
+    Vector3 s = _worldScale;
     float x = local.x * s.x;
     float y = local.y * s.y;
-    Vector3 origin = position();
-    return {origin.x + x * std::cos(a) - y * std::sin(a),
-            origin.y + x * std::sin(a) + y * std::cos(a), origin.z + local.z * s.z};
+    Vector3 origin = _worldPosition;
+    return {origin.x + x * _worldCos - y * _worldSin, origin.y + x * _worldSin + y * _worldCos,
+            origin.z + local.z * s.z};
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
@@ -40,7 +70,8 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 }
 
 Vector3 Transform::position() const {
-    return _parent == nullptr ? localPosition() : _parent->TransformPoint(localPosition());
+    EnsureWorld();
+    return _worldPosition;
 }
 
 void Transform::set_position(Vector3 p) {
@@ -48,24 +79,18 @@ void Transform::set_position(Vector3 p) {
 }
 
 Vector3 Transform::eulerAngles() const {
-    Vector3 e = _localEulerAngles;
-    for (Transform* t = _parent; t != nullptr; t = t->_parent) {
-        e.z += t->_localEulerAngles.z;
-    }
-    return e;
+    EnsureWorld();
+    return {_localEulerAngles.x, _localEulerAngles.y, _worldAngle};
 }
 
 void Transform::set_eulerAngles(Vector3 e) {
     float parentZ = _parent == nullptr ? 0.0f : _parent->eulerAngles().z;
-    _localEulerAngles = {e.x, e.y, e.z - parentZ};
+    set_localEulerAngles({e.x, e.y, e.z - parentZ});
 }
 
 Vector3 Transform::lossyScale() const {
-    Vector3 s = _localScale;
-    for (Transform* t = _parent; t != nullptr; t = t->_parent) {
-        s = Vector3::Scale(s, t->_localScale);
-    }
-    return s;
+    EnsureWorld();
+    return _worldScale;
 }
 
 void Transform::DetachFromParent() {
@@ -73,6 +98,7 @@ void Transform::DetachFromParent() {
         auto& siblings = _parent->_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
         _parent = nullptr;
+        InvalidateWorld();
     }
 }
 
@@ -97,6 +123,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     DetachFromParent();
     _parent = parent;
+    InvalidateWorld();
     if (parent != nullptr) {
         parent->_children.push_back(this);
     } else {

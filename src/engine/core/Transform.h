@@ -19,18 +19,27 @@ public:
     ~Transform() override;
 
     virtual Vector3 localPosition() const { return _localPosition; }
-    virtual void set_localPosition(Vector3 p) { _localPosition = p; }
+    virtual void set_localPosition(Vector3 p) {
+        _localPosition = p;
+        InvalidateWorld();
+    }
     Vector3 position() const;
     void set_position(Vector3 p);
 
     Vector3 localEulerAngles() const { return _localEulerAngles; }
-    void set_localEulerAngles(Vector3 e) { _localEulerAngles = e; }
+    void set_localEulerAngles(Vector3 e) {
+        _localEulerAngles = e;
+        InvalidateWorld();
+    }
     // World rotation; only z is composed through the hierarchy (a 2D game).
     Vector3 eulerAngles() const;
     void set_eulerAngles(Vector3 e);
 
     Vector3 localScale() const { return _localScale; }
-    void set_localScale(Vector3 s) { _localScale = s; }
+    void set_localScale(Vector3 s) {
+        _localScale = s;
+        InvalidateWorld();
+    }
     Vector3 lossyScale() const;
 
     Vector3 TransformPoint(Vector3 local) const;
@@ -61,15 +70,42 @@ public:
     // Child by name, or a "/"-separated path of names below this transform; nullptr if absent.
     Transform* Find(std::string_view path) const;
 
+protected:
+    // Marks the cached world values of this transform and all below it stale. Everything that
+    // changes a local value, the parent or (for rects) the layout calls it.
+    void InvalidateWorld() {
+        if (!_worldDirty) {
+            InvalidateSubtree();
+        }
+    }
+    // Recomputes what the world values need of this transform alone (a rect's size).
+    virtual void RefreshLocalCache() const {}
+    // Brings the cached world values up to date, parents first. A stale transform has only stale
+    // transforms below it, so invalidation stops at the first stale one.
+    void EnsureWorld() const {
+        if (_worldDirty) {
+            RefreshWorld();
+        }
+    }
+
 private:
     friend class ObjectStore;
     void DetachFromParent();
+    void InvalidateSubtree();
+    void RefreshWorld() const;
 
     Vector3 _localPosition;
     Vector3 _localEulerAngles;
     Vector3 _localScale{1, 1, 1};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+
+    mutable bool _worldDirty = true;
+    mutable Vector3 _worldPosition;
+    mutable float _worldAngle = 0.0f; // z, degrees
+    mutable float _worldCos = 1.0f;
+    mutable float _worldSin = 0.0f;
+    mutable Vector3 _worldScale{1, 1, 1};
 };
 
 } // namespace engine
