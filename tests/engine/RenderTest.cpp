@@ -4,11 +4,13 @@
 #include "engine/core/RectTransform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "fixtures/DisplayFixture.h"
 
 #include <SDL.h>
@@ -107,6 +109,51 @@ TEST_F(RenderTest, ImagesDrawOverTheCameraColourAndBlendByAlpha) {
     ExpectPixel(20, 15, {128, 0, 127});
     ExpectPixel(29, 15, {128, 0, 127});
     ExpectPixel(30, 15, Blue);
+}
+
+TEST_F(RenderTest, TranslucentFillsBlendedIntoTheScreenSurfaceMatchSdlsBlend) {
+    MakeCamera({0.2f, 0.3f, 0.4f});
+    GameObject* canvas = MakeCanvas("Canvas");
+    // Stripes of every shade under the fills, so each channel meets many values.
+    for (int i = 0; i < 16; ++i) {
+        float v = static_cast<float>(i) / 15.0f;
+        MakeImage(canvas, {v, 1.0f - v, (i % 3) / 2.0f}, static_cast<float>(i * 20), 0, 20, 200);
+    }
+    MakeImage(canvas, {1, 1, 1, 1.0f / 255.0f}, 5, 5, 300, 40);
+    MakeImage(canvas, {0.9f, 0.1f, 0.5f, 0.15f}, 30, 20, 100, 150);
+    MakeImage(canvas, {0, 0, 0, 0.5f}, 60, 60, 200, 60);
+    MakeImage(canvas, {0.3f, 0.8f, 0.2f, 0.8f}, 250, 150, 200, 100); // off the right and top
+    MakeImage(canvas, {1, 1, 0, 254.0f / 255.0f}, -20, -10, 60, 30); // off the left and bottom
+    Image* frame = MakeImage(canvas, {0, 0, 0, 0}, 100, 100, 40, 40);
+    frame->gameObject()->AddComponent<engine::RectMask2D>();
+    MakeImage(frame->gameObject(), {0.1f, 0.2f, 1, 0.6f}, -30, -30, 100, 100); // cut by the mask
+    constexpr int Width = 320, Height = 200;
+    auto draw = [](bool direct) {
+        SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32,
+                                                             engine::TextureCache::PixelFormat());
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(screen);
+        std::vector<uint32_t> pixels(static_cast<size_t>(Width) * Height);
+        {
+            engine::Renderer renderer(sdl, direct ? screen : nullptr);
+            renderer.DrawFrame(Width, Height);
+            SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), Width * 4);
+        }
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(screen);
+        return pixels;
+    };
+    std::vector<uint32_t> sdl = draw(false);
+    std::vector<uint32_t> direct = draw(true);
+    size_t differing = 0;
+    for (size_t i = 0; i < sdl.size(); ++i) {
+        differing += sdl[i] != direct[i] ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0u);
+    auto brightness = [&sdl](int x, int yUp) {
+        uint32_t p = sdl[static_cast<size_t>(Height - 1 - yUp) * Width + static_cast<size_t>(x)];
+        return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+    };
+    EXPECT_LT(brightness(70, 90), brightness(70, 130)) << "the half-black fill darkened its stripe";
 }
 
 TEST_F(RenderTest, RectsMapThroughAnchorsPivotScaleAndTheUpwardYAxis) {

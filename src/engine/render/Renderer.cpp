@@ -47,6 +47,42 @@ Rect FitAspect(Rect r, Vector2 pivot, const SpriteData& sprite) {
     return r;
 }
 
+// SDL's blend of a premultiplied colour over ARGB8888, c * (255 - a) / 255 + colour for every
+// channel, alpha too. Blue and red (green and alpha, shifted down) sit in the 16-bit lanes of
+// their words, where a product with 255 - a stays inside its lane, and
+// (x + 1 + (x >> 8)) >> 8 is x / 255 for every x up to 255 * 255. Four pixels a step in the
+// compiler's vectors (SIMD where there is any), the rest one by one.
+using Pixels4 = uint32_t __attribute__((vector_size(16)));
+using Lanes8 = uint16_t __attribute__((vector_size(16)));
+
+template <class Word, class Lanes>
+Word BlendPixels(Word p, uint16_t inverseAlpha, uint32_t addLow, uint32_t addHigh) {
+    Lanes low = reinterpret_cast<Lanes>(p & 0x00FF00FFu) * inverseAlpha;
+    Lanes high = reinterpret_cast<Lanes>((p >> 8) & 0x00FF00FFu) * inverseAlpha;
+    low = (low + 1 + (low >> 8)) >> 8;
+    high = (high + 1 + (high >> 8)) >> 8;
+    return (reinterpret_cast<Word>(low) + addLow) | ((reinterpret_cast<Word>(high) + addHigh) << 8);
+}
+
+void BlendSpan(uint32_t* row, int count, uint16_t inverseAlpha, uint32_t addLow, uint32_t addHigh) {
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        Pixels4 p;
+        std::memcpy(&p, row + x, sizeof p);
+        p = BlendPixels<Pixels4, Lanes8>(p, inverseAlpha, addLow, addHigh);
+        std::memcpy(row + x, &p, sizeof p);
+    }
+    for (; x < count; ++x) {
+        // One pixel: its two lanes as the halves of a word.
+        const uint32_t p = row[x];
+        uint32_t low = (p & 0x00FF00FFu) * inverseAlpha;
+        uint32_t high = ((p >> 8) & 0x00FF00FFu) * inverseAlpha;
+        low = ((low + 0x00010001u + ((low >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        high = ((high + 0x00010001u + ((high >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        row[x] = (low + addLow) | ((high + addHigh) << 8);
+    }
+}
+
 } // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* screen)
@@ -184,12 +220,14 @@ bool Renderer::ScaleWorldIntoScreen(int width, int height, ScreenRect dst) {
     // as SDL_RenderCopy would give.
     const Uint32 stepX = (static_cast<Uint32>(width) << 16) / static_cast<Uint32>(dst.width);
     const Uint32 stepY = (static_cast<Uint32>(height) << 16) / static_cast<Uint32>(dst.height);
-    if (_worldColumns.size() < static_cast<size_t>(dst.width)) {
-        _worldColumns.resize(static_cast<size_t>(dst.width));
+    // The columns a source pixel covers follow each other: a row is written as runs.
+    if (_worldRuns.size() < static_cast<size_t>(width)) {
+        _worldRuns.resize(static_cast<size_t>(width));
     }
+    std::fill_n(_worldRuns.begin(), width, 0);
     Uint32 x16 = stepX / 2;
     for (int x = 0; x < dst.width; ++x, x16 += stepX) {
-        _worldColumns[static_cast<size_t>(x)] = static_cast<int>(x16 >> 16);
+        ++_worldRuns[static_cast<size_t>(x16 >> 16)];
     }
     auto* base = static_cast<uint8_t*>(_screen->pixels);
     const size_t rowBytes = static_cast<size_t>(dst.width) * sizeof(uint32_t);
@@ -208,8 +246,8 @@ bool Renderer::ScaleWorldIntoScreen(int width, int height, ScreenRect dst) {
         previous = source;
         auto* row = reinterpret_cast<uint32_t*>(rowStart);
         const uint32_t* from = _worldPixels.data() + static_cast<size_t>(source) * width;
-        for (int x = 0; x < dst.width; ++x) {
-            row[x] = from[_worldColumns[static_cast<size_t>(x)]];
+        for (int s = 0; s < width; ++s) {
+            row = std::fill_n(row, _worldRuns[static_cast<size_t>(s)], from[s]);
         }
     }
     return true;
@@ -243,8 +281,52 @@ bool Renderer::EnsureWorldTarget(int width, int height) {
     return true;
 }
 
+bool Renderer::CanWriteScreen() const {
+    // The blend below knows the channels' places in ARGB8888.
+    if (_screen == nullptr || _screen->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+        SDL_MUSTLOCK(_screen) || _screen->w != _width || _screen->h != _height ||
+        SDL_GetRenderTarget(_renderer) != nullptr) {
+        return false;
+    }
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(_renderer, &viewport);
+    float scaleX = 0.0f, scaleY = 0.0f;
+    SDL_RenderGetScale(_renderer, &scaleX, &scaleY);
+    return viewport.x == 0 && viewport.y == 0 && viewport.w == _width && viewport.h == _height &&
+           scaleX == 1.0f && scaleY == 1.0f;
+}
+
+void Renderer::BlendFillIntoScreen(SDL_Rect dst, Uint8Color color) {
+    SDL_Rect bounds{0, 0, _width, _height};
+    if (_clipping) {
+        SDL_Rect clip{_clip.x, _clip.y, _clip.width, _clip.height};
+        if (!SDL_IntersectRect(&clip, &bounds, &bounds)) {
+            return;
+        }
+    }
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&dst, &bounds, &area)) {
+        return;
+    }
+    // What the renderer was asked to draw is on the surface before it is written behind its back.
+    SDL_RenderFlush(_renderer);
+    // Premultiplied as SDL does it.
+    const uint32_t a = color.a;
+    const auto inverseAlpha = static_cast<uint16_t>(255u - a);
+    const uint32_t premultiplied = (a << 24) | ((color.r * a / 255u) << 16) |
+                                   ((color.g * a / 255u) << 8) | (color.b * a / 255u);
+    const uint32_t addLow = premultiplied & 0x00FF00FFu;
+    const uint32_t addHigh = (premultiplied >> 8) & 0x00FF00FFu;
+    auto* base = static_cast<uint8_t*>(_screen->pixels);
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * _screen->pitch);
+        BlendSpan(row + area.x, area.w, inverseAlpha, addLow, addHigh);
+    }
+}
+
 void Renderer::DrawCanvases() {
     SetClip(false, {});
+    _screenWritable = CanWriteScreen();
     Canvas::CollectRootCanvases(_canvases);
     for (Canvas* canvas : _canvases) {
         canvas->UpdateLayout(_width, _height);
@@ -369,6 +451,11 @@ void Renderer::DrawImage(const Image& image) {
     }
     SDL_Rect dst{left, top, right - left, bottom - top};
     if (texture == nullptr) {
+        if (alpha != 0xFF && _screenWritable) {
+            BlendFillIntoScreen(dst, {ToByte(c.r), ToByte(c.g), ToByte(c.b), alpha});
+            ++_counts.fills;
+            return;
+        }
         // Opaque fills are plain stores: many times cheaper than blending on the software target.
         SDL_SetRenderDrawBlendMode(_renderer,
                                    alpha == 0xFF ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

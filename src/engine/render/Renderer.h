@@ -5,8 +5,9 @@
 // the world is drawn at the art's resolution into a target texture that is scaled up once
 // (nearest), so its cost does not grow with the screen; canvases and text stay at full
 // resolution. When the renderer draws into a surface whose pixels it was given, that scaling
-// writes them directly, each source row once and then copied. Nothing is allocated per frame
-// once the lists have grown to the scene's size.
+// writes them directly, each source row once and then copied, and translucent fills blend
+// straight into them, two channels a word (the same bytes as SDL's blend, at a quarter of its
+// cost). Nothing is allocated per frame once the lists have grown to the scene's size.
 #pragma once
 
 #include "engine/render/Camera.h"
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -30,6 +32,10 @@ class WorldRenderer;
 
 class Renderer {
 public:
+    struct Uint8Color {
+        uint8_t r, g, b, a;
+    };
+
     // Pixels a world unit in the scaled-up world pass: the sprites' own.
     static constexpr float WorldPixelsPerUnit = 16.0f;
 
@@ -66,6 +72,12 @@ private:
     bool PushMask(const RectMask2D& mask);
     void SetClip(bool clipping, ScreenRect clip);
     void DrawImage(const Image& image);
+    // Whether the canvases draw into the screen surface's own pixels: its format, unlocked, no
+    // other target, viewport and scale untouched.
+    bool CanWriteScreen() const;
+    // Blends the colour (alpha 1..254) over dst, clipped as SDL clips a fill, with SDL's
+    // arithmetic; only while _screenWritable.
+    void BlendFillIntoScreen(SDL_Rect dst, Uint8Color color);
 
     SDL_Renderer* _renderer;
     SDL_Surface* _screen;
@@ -78,10 +90,11 @@ private:
     int _worldTargetHeight = 0;
     bool _worldTargetRefused = false;
     std::vector<uint32_t> _worldPixels; // the target read back, as large as the target
-    std::vector<int> _worldColumns;     // source column of each screen column
+    std::vector<int> _worldRuns;        // screen columns each source column covers
     int _width = 0;
     int _height = 0;
-    bool _clipping = false; // the canvases' clip rect, while a mask is being drawn
+    bool _screenWritable = false; // CanWriteScreen(), for the canvases of this frame
+    bool _clipping = false;       // the canvases' clip rect, while a mask is being drawn
     ScreenRect _clip;
 };
 
