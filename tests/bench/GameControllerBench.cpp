@@ -1,9 +1,10 @@
 // One score change during a run while a score mission is current: the record, the score counter's
-// count task, the mission counter and the save file it writes. Run from the repository root (the
-// mission table is read from data/).
+// count task, the mission counter and the save file it writes. The mission table is read from the
+// repository's data/, wherever the benchmark runs from.
 #include "engine/core/Loop.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneFile.h"
+#include "fixtures/ShaftRunScene.h"
 #include "game/core/GameController.h"
 #include "game/core/MissionData.h"
 #include "game/progression/MissionController.h"
@@ -33,6 +34,7 @@ GameController* BuildScene() {
     static BenchFolder folder;
     engine::Loop::Reset();
     engine::Application::SetPersistentDataPath(folder.path.string());
+    engine::Application::SetDataPath(ShaftRunScene::DataFolder());
     Json missions = Json::array();
     for (const auto& [type, name] : engine::EnumNames<MissionController::MissionType>::entries) {
         missions.push_back(name);

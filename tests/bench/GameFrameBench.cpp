@@ -1,12 +1,13 @@
 // A real frame: the shipped scenes played by the autoplay bot, headless, measured once a run is
-// under way: the simulation alone, and the simulation with drawing at two phone sizes. Run from
-// the repository root (the scenes and tables are read from data/).
+// under way: the simulation alone, and the simulation with drawing at two phone sizes. The scenes
+// and tables are read from the repository's data/, wherever the benchmark runs from.
 #include "engine/core/Loop.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Display.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "fixtures/ShaftRunScene.h"
 #include "game/bot/AutoplayBot.h"
 #include "game/core/AssetController.h"
 #include "game/core/WorldController.h"
@@ -44,10 +45,11 @@ bool StartRun(benchmark::State& state, int width, int height, bool draw,
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     engine::Application::SetPersistentDataPath(folder.string());
-    engine::Application::SetDataPath("data");
+    const std::string data = ShaftRunScene::DataFolder();
+    engine::Application::SetDataPath(data);
     engine::Random::InitState(3);
-    if (auto tables = AssetController::Preload("data"); !tables.tables) {
-        state.SkipWithError("no data tables: run from the repository root");
+    if (auto tables = AssetController::Preload(data); !tables.tables) {
+        state.SkipWithError("no data tables in the repository's data/");
         return false;
     }
     std::string error;
