@@ -85,6 +85,11 @@ TEST_F(DataErrorExitTest, GameSceneThatCannotBeBuiltEndsTheRunWithItsMessageAndE
          R"("sortingOrder": 1e999)", "objects[0].components[0].sortingOrder: invalid JSON: "},
         {"number too large in a table", "tables/guns.json", R"("Price": 0)", R"("Price": 1e999)",
          "ShopItemDictionary.ShopItem1.Price: invalid JSON: "},
+        {"screen the UI can reach left out", "scene/Game.json", R"("_uiMission": "UI/Mission",)",
+         "", "(UI).components[2]._uiMission: the UI needs this screen"},
+        {"screen of the wrong class", "scene/Game.json", R"("_uiPause": "UI/Pause")",
+         R"("_uiPause": "UI/Options")",
+         "(UI).components[2]._uiPause: the screen must be a UIPause"},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -56,7 +56,8 @@ protected:
         Json objects = {SceneJson::Single("SaveGameController"),
                         SceneJson::Single("AssetController"), SceneJson::Single("LevelController"),
                         SceneJson::Single("GameController"), ui};
-        engine::SceneFile::Build({{"objects", objects}}, "EndScreensLayoutTest");
+        engine::SceneFile::Build(SceneJson::WithStandInScreens({{"objects", objects}}),
+                                 "EndScreensLayoutTest");
         Step();
         LevelController::Instance()->GenerateLevel();
         controller = UIController::Instance();

@@ -8,6 +8,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/scene/SceneFile.h"
 #include "fixtures/EngineFixture.h"
+#include "fixtures/SceneJson.h"
 #include "game/ui/UIController.h"
 
 #include <nlohmann/json.hpp>
@@ -64,7 +65,7 @@ protected:
                    {{{"name", "Knob"},
                      {"rect", true},
                      {"components", {{{"type", "Image"}, {"sprite", "JoystickKnob"}}}}}}}}}}}}}};
-        engine::SceneFile::Build(scene, "JoystickControllerTest");
+        engine::SceneFile::Build(SceneJson::WithStandInScreens(scene), "JoystickControllerTest");
         stick = JoystickController::Instance();
         ui = UIController::Instance();
         ASSERT_NE(stick, nullptr);

@@ -8,6 +8,7 @@
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneFile.h"
 #include "fixtures/EngineFixture.h"
+#include "fixtures/SceneJson.h"
 #include "game/core/AssetController.h"
 #include "game/core/WorldController.h"
 #include "game/level/LevelController.h"
@@ -163,7 +164,8 @@ protected:
         for (const Json& o : extra) {
             objects.push_back(o);
         }
-        auto roots = engine::SceneFile::Build({{"objects", objects}}, "Game.json");
+        auto roots = engine::SceneFile::Build(SceneJson::WithStandInScreens({{"objects", objects}}),
+                                              "Game.json");
         room = roots[5]->GetComponent<Room>();
         otherRoom = roots[6]->GetComponent<Room>();
         pools = PoolController::Instance();

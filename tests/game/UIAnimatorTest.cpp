@@ -8,6 +8,7 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/Button.h"
 #include "fixtures/EngineFixture.h"
+#include "fixtures/SceneJson.h"
 #include "game/ui/UIController.h"
 
 #include <nlohmann/json.hpp>
@@ -44,7 +45,8 @@ protected:
                       {"_uiBackgroundGO", "UI/Background"},
                       {"_hideAllExceptFirstUIOnLaunch", false}}}},
                    {"children", {background, screen}}};
-        engine::SceneFile::Build({{"objects", {ui}}}, "UIAnimatorTest");
+        engine::SceneFile::Build(SceneJson::WithStandInScreens({{"objects", {ui}}}),
+                                 "UIAnimatorTest");
         ui_ = UIController::Instance();
         engine::GameObject* screenObject = engine::ObjectStore::Find("Screen");
         ASSERT_NE(screenObject, nullptr);

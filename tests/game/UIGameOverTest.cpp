@@ -80,7 +80,8 @@ protected:
                         SceneJson::Single("MissionController"),
                         SceneJson::Single("AdController"),
                         ui};
-        engine::SceneFile::Build({{"objects", objects}}, "UIGameOverTest");
+        engine::SceneFile::Build(SceneJson::WithStandInScreens({{"objects", objects}}),
+                                 "UIGameOverTest");
         Step();
         LevelController::Instance()->GenerateLevel();
         controller = UIController::Instance();

@@ -8,6 +8,7 @@
 #include "fixtures/EngineFixture.h"
 #include "fixtures/MenuScene.h"
 #include "fixtures/SavedFile.h"
+#include "fixtures/SceneJson.h"
 #include "game/save/SaveGameController.h"
 #include "game/ui/ButtonSlider.h"
 #include "game/ui/UIController.h"
@@ -191,9 +192,10 @@ protected:
                         vibrate,
                         tutorial}}}}}};
         engine::SceneFile::Build(
-            {{"objects",
-              {{{"name", "SaveGameController"}, {"components", {{{"type", "SaveGameController"}}}}},
-               ui}}},
+            SceneJson::WithStandInScreens({{"objects",
+                                            {{{"name", "SaveGameController"},
+                                              {"components", {{{"type", "SaveGameController"}}}}},
+                                             ui}}}),
             "UIOptionsIconLayoutTest");
         options = dynamic_cast<UIOptions*>(UIController::Instance()->UIOptions());
         ASSERT_NE(options, nullptr);

@@ -60,7 +60,8 @@ protected:
         Json objects = {SceneJson::Single("SaveGameController"),
                         SceneJson::Single("UIPrivacyController"),
                         SceneJson::Single("GameController"), ui};
-        engine::SceneFile::Build({{"objects", objects}}, "UIRateGameTest");
+        engine::SceneFile::Build(SceneJson::WithStandInScreens({{"objects", objects}}),
+                                 "UIRateGameTest");
         Step();
         controller = UIController::Instance();
         rateGame = engine::ObjectStore::Find("RateGame")->GetComponent<UIRateGame>();

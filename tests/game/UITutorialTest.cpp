@@ -97,8 +97,9 @@ protected:
              Rect("Game", {{{"type", "StandInScreen"}}, {{"type", "UIAnimator"}}}, {Rect("Panel")}),
              tutorial});
         engine::SceneFile::Build(
-            {{"objects",
-              {SceneJson::Single("SaveGameController"), SceneJson::Single("GameController"), ui}}},
+            SceneJson::WithStandInScreens({{"objects",
+                                            {SceneJson::Single("SaveGameController"),
+                                             SceneJson::Single("GameController"), ui}}}),
             "UITutorialTest");
         Step();
         controller = UIController::Instance();

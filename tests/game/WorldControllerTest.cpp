@@ -12,6 +12,7 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/Text.h"
 #include "fixtures/EngineFixture.h"
+#include "fixtures/SceneJson.h"
 #include "game/marketing/AnalyticsController.h"
 #include "game/player/PlayerController.h"
 #include "game/presentation/PoolController.h"
@@ -85,7 +86,8 @@ Json SmallWorld(Json worldFields = Json::object()) {
 class WorldControllerTest : public EngineFixture {
 protected:
     void Build(Json worldFields = Json::object()) {
-        engine::SceneFile::Build(SmallWorld(std::move(worldFields)), "WorldControllerTest");
+        engine::SceneFile::Build(SceneJson::WithStandInScreens(SmallWorld(std::move(worldFields))),
+                                 "WorldControllerTest");
         world = WorldController::Instance();
         ui = UIController::Instance();
         player = PlayerController::Instance();

@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -42,6 +43,8 @@ struct LoadContext {
     // Resolves a path against the scene being built; nullptr if nothing is there.
     std::function<GameObject*(const std::string&)> findPath;
     std::vector<std::function<void()>> pendingRefs;
+    // Component rules, run once every reference is resolved, so that they can see the targets.
+    std::vector<std::function<void()>> pendingChecks;
 
     [[noreturn]] void Fail(const std::string& what) const { throw DataError(file, key, what); }
 };
@@ -224,8 +227,8 @@ public:
         std::function<std::unique_ptr<Component>(const Component&)> clone;
         std::map<std::string, Field> fields;
         std::map<std::string, std::function<void(Component&)>> entryPoints;
-        // Rules over several fields, checked once a scene file has set them: each returns the
-        // key and the problem, or an empty key when the component is fine.
+        // Rules over several fields, checked once a scene file has set them and its references
+        // are resolved: each returns the key and the problem, or an empty key when it is fine.
         std::vector<std::function<std::pair<std::string, std::string>(const Component&)>> checks;
     };
 
@@ -257,7 +260,21 @@ public:
             }};
         return *this;
     }
-    // A rule a scene file must meet; check returns the problem, empty when fine.
+    // One element of an array member, read and remapped as a field of its own name.
+    template <class F, size_t N, class C>
+    TypeBuilder& Field(const char* name, std::array<F, N> C::*member, size_t index) {
+        static_assert(std::is_base_of_v<C, T>);
+        _type.fields[name] = ComponentRegistry::Field{
+            [member, index](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                FieldIO<F>::Read(j, (static_cast<T&>(c).*member).at(index), ctx);
+            },
+            [member, index](Component& c, const ObjectMap& map) {
+                FieldIO<F>::Remap((static_cast<T&>(c).*member).at(index), map);
+            }};
+        return *this;
+    }
+    // A rule a scene file must meet, checked once its references are resolved; check returns
+    // the problem, empty when fine.
     TypeBuilder& Check(const char* field, std::function<std::string(const T&)> check) {
         _type.checks.push_back(
             [field, check](const Component& c) -> std::pair<std::string, std::string> {

@@ -208,12 +208,15 @@ GameObject* BuildObject(const nlohmann::json& o, Transform* parent, LoadContext&
                 }
                 type->fields.at(f.key()).read(*component, f.value(), ctx);
             }
-            for (const auto& check : type->checks) {
-                auto [field, problem] = check(*component);
-                if (!field.empty()) {
-                    throw DataError(ctx.file, ck + "." + field, problem);
+            const Component* built = component.get();
+            ctx.pendingChecks.push_back([type, built, file = ctx.file, ck] {
+                for (const auto& check : type->checks) {
+                    auto [field, problem] = check(*built);
+                    if (!field.empty()) {
+                        throw DataError(file, ck + "." + field, problem);
+                    }
                 }
-            }
+            });
             go->Attach(std::move(component), typeName);
         }
     }
@@ -269,6 +272,9 @@ std::vector<GameObject*> Construct(const nlohmann::json& scene, const std::strin
         }
         for (auto& resolve : ctx.pendingRefs) {
             resolve();
+        }
+        for (auto& check : ctx.pendingChecks) {
+            check();
         }
     } catch (...) {
         DestroyAddedRoots(before);

@@ -27,24 +27,16 @@ void Event(const char* name) {
     }
 }
 
-// The screen's own Display/Hide, or only the stack step when the scene lacks that screen.
-void Show(UIController& ui, UIType type, bool displayUIBackground) {
+void Show(const UIController& ui, UIType type, bool displayUIBackground) {
     if (UIScreen* screen = ui.ScreenOf(type)) {
         screen->Display(displayUIBackground);
-    } else {
-        ui.PushUI(type);
     }
 }
 
-void Close(UIController& ui, UIType type, bool hideUIBackground) {
+void Close(const UIController& ui, UIType type, bool hideUIBackground) {
     if (UIScreen* screen = ui.ScreenOf(type)) {
         screen->Hide(hideUIBackground);
-        return;
     }
-    if (!hideUIBackground) {
-        ui.SetUIBackgroundToPreviousUI();
-    }
-    ui.PopUI();
 }
 
 void OpenDialog() {

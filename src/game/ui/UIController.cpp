@@ -67,60 +67,20 @@ void UIController::Update() {
 }
 
 bool UIController::BlocksBack(UIType type) {
-    switch (type) {
-    case UIType::Pause:
-    case UIType::GameContinue:
-    case UIType::GameOver:
-    case UIType::Tutorial:
-    case UIType::RateGame:
-        return true;
-    default:
-        return false;
-    }
+    return KindOf(type).answeredOnly;
 }
 
 UIScreen* UIController::ScreenOf(UIType type) const {
-    switch (type) {
-    case UIType::Display:
-        return nullptr;
-    case UIType::Game:
-        return _uiGame.get();
-    case UIType::MainMenu:
-        return _uiMainMenu.get();
-    case UIType::Options:
-        return _uiOptions.get();
-    case UIType::Credits:
-        return _uiCredits.get();
-    case UIType::Shop:
-        return _uiShop.get();
-    case UIType::Mission:
-        return _uiMission.get();
-    case UIType::Pause:
-        return _uiPause.get();
-    case UIType::GameContinue:
-        return _uiGameContinue.get();
-    case UIType::GameOver:
-        return _uiGameOver.get();
-    case UIType::Tutorial:
-        return _uiTutorial.get();
-    case UIType::RateGame:
-        return _uiRateGame.get();
-    case UIType::Confirm:
-        return _uiConfirm.get();
-    case UIType::Info:
-        return _uiInfo.get();
-    }
-    return nullptr;
+    return _screens[static_cast<size_t>(type)].get();
 }
 
 std::optional<UIType> UIController::ScreenTypeOf(const UIScreen* screen) const {
     if (screen == nullptr) {
         return std::nullopt;
     }
-    for (int i = static_cast<int>(UIType::Game); i <= static_cast<int>(UIType::Info); ++i) {
-        auto type = static_cast<UIType>(i);
-        if (ScreenOf(type) == screen) {
-            return type;
+    for (const ScreenKind& kind : ScreenKinds) {
+        if (ScreenOf(kind.type) == screen) {
+            return kind.type;
         }
     }
     return std::nullopt;
@@ -143,21 +103,13 @@ void UIController::PopUI() {
 void UIController::Show(UIType type, bool displayUIBackground) {
     if (UIScreen* screen = ScreenOf(type)) {
         screen->Display(displayUIBackground);
-        return;
     }
-    // No such screen in this scene: the stack still follows the flow.
-    PushUI(type);
 }
 
 void UIController::Close(UIType type, bool hideUIBackground) {
     if (UIScreen* screen = ScreenOf(type)) {
         screen->Hide(hideUIBackground);
-        return;
     }
-    if (!hideUIBackground) {
-        SetUIBackgroundToPreviousUI();
-    }
-    PopUI();
 }
 
 void UIController::ClickSound() {
@@ -462,7 +414,7 @@ void UIController::SetUIBackgroundToPreviousUI() {
     if (_previousUI == UIType::Display || background == nullptr) {
         return;
     }
-    if (_previousUI < UIType::Display || _previousUI > UIType::Info) {
+    if (static_cast<size_t>(_previousUI) >= UITypeCount) {
         Debug::Log(NotImplementedBackgroundLog);
         background->SetParent(nullptr, false);
         background->SetAsFirstSibling();
@@ -489,7 +441,7 @@ void UIController::HideAllUI() {
 
 void UIController::HideAllUIExceptFirstUI() {
     HideAllUI();
-    UIScreen* first = _firstUI == FirstUIType::Game ? _uiGame.get() : _uiMainMenu.get();
+    UIScreen* first = ScreenOf(_firstUI == FirstUIType::Game ? UIType::Game : UIType::MainMenu);
     if (UIAnimator* animator = first != nullptr ? first->Animator() : nullptr) {
         animator->DisplayUI();
     }
@@ -528,21 +480,27 @@ void engine::ComponentRegistration<UIController>::Describe(TypeBuilder<UIControl
         .Field("_uiBackgroundGO", &UIController::_uiBackgroundGO)
         .Field("_deviceOrientationType", &UIController::_deviceOrientationType)
         .Field("_firstUI", &UIController::_firstUI)
-        .Field("_hideAllExceptFirstUIOnLaunch", &UIController::_hideAllExceptFirstUIOnLaunch)
-        .Field("_uiGame", &UIController::_uiGame)
-        .Field("_uiMainMenu", &UIController::_uiMainMenu)
-        .Field("_uiOptions", &UIController::_uiOptions)
-        .Field("_uiCredits", &UIController::_uiCredits)
-        .Field("_uiShop", &UIController::_uiShop)
-        .Field("_uiMission", &UIController::_uiMission)
-        .Field("_uiPause", &UIController::_uiPause)
-        .Field("_uiGameContinue", &UIController::_uiGameContinue)
-        .Field("_uiGameOver", &UIController::_uiGameOver)
-        .Field("_uiTutorial", &UIController::_uiTutorial)
-        .Field("_uiRateGame", &UIController::_uiRateGame)
-        .Field("_uiConfirm", &UIController::_uiConfirm)
-        .Field("_uiInfo", &UIController::_uiInfo)
-        .EntryPoint("DisplayUIGame", &UIController::DisplayUIGame)
+        .Field("_hideAllExceptFirstUIOnLaunch", &UIController::_hideAllExceptFirstUIOnLaunch);
+    for (const UIController::ScreenKind& kind : UIController::ScreenKinds) {
+        if (kind.field == nullptr) {
+            continue;
+        }
+        const size_t index = static_cast<size_t>(kind.type);
+        b.Field(kind.field, &UIController::_screens, index);
+        // Every entry point may reach every screen, so the stack never names one the scene lacks.
+        b.Check(kind.field, [&kind, index](const UIController& ui) -> std::string {
+            const UIScreen* screen = ui._screens[index].get();
+            if (screen == nullptr) {
+                return "the UI needs this screen";
+            }
+            const engine::Component& component = *screen;
+            if (!component.componentType().Is(*kind.component)) {
+                return std::string("the screen must be a ") + kind.componentName;
+            }
+            return {};
+        });
+    }
+    b.EntryPoint("DisplayUIGame", &UIController::DisplayUIGame)
         .EntryPoint("DisplayUIMainMenu", &UIController::DisplayUIMainMenu)
         .EntryPoint("DisplayUIOptions", &UIController::DisplayUIOptions)
         .EntryPoint("DisplayUICredits", &UIController::DisplayUICredits)

@@ -14,7 +14,10 @@
 #include "game/ui/UIPause.h"
 #include "game/ui/UIScreen.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -68,24 +71,66 @@ public:
     bool UIHideEnabled() const { return _uiHideEnabled; }
     FirstUIType FirstUI() const { return _firstUI; }
 
-    // The screens; each may be null (not in the scene).
-    UIScreen* UIGame() const { return _uiGame.get(); }
-    UIScreen* UIMainMenu() const { return _uiMainMenu.get(); }
-    UIScreen* UIOptions() const { return _uiOptions.get(); }
-    UIScreen* UICredits() const { return _uiCredits.get(); }
-    UIScreen* UIShop() const { return _uiShop.get(); }
-    UIScreen* UIMission() const { return _uiMission.get(); }
-    ::UIPause* UIPause() const { return _uiPause.get(); }
-    ::UIGameContinue* UIGameContinue() const { return _uiGameContinue.get(); }
-    UIScreen* UIGameOver() const { return _uiGameOver.get(); }
-    UIScreen* UITutorial() const { return _uiTutorial.get(); }
-    UIScreen* UIRateGame() const { return _uiRateGame.get(); }
-    UIScreen* UIConfirm() const { return _uiConfirm.get(); }
-    UIScreen* UIInfo() const { return _uiInfo.get(); }
-    // The screen held for this kind; null for Display or an absent screen.
+    // The screens; each may be null only for a controller not built from a scene file.
+    UIScreen* UIGame() const { return ScreenOf(UIType::Game); }
+    UIScreen* UIMainMenu() const { return ScreenOf(UIType::MainMenu); }
+    UIScreen* UIOptions() const { return ScreenOf(UIType::Options); }
+    UIScreen* UICredits() const { return ScreenOf(UIType::Credits); }
+    UIScreen* UIShop() const { return ScreenOf(UIType::Shop); }
+    UIScreen* UIMission() const { return ScreenOf(UIType::Mission); }
+    ::UIPause* UIPause() const { return ScreenAs<::UIPause>(UIType::Pause); }
+    ::UIGameContinue* UIGameContinue() const {
+        return ScreenAs<::UIGameContinue>(UIType::GameContinue);
+    }
+    UIScreen* UIGameOver() const { return ScreenOf(UIType::GameOver); }
+    UIScreen* UITutorial() const { return ScreenOf(UIType::Tutorial); }
+    UIScreen* UIRateGame() const { return ScreenOf(UIType::RateGame); }
+    UIScreen* UIConfirm() const { return ScreenOf(UIType::Confirm); }
+    UIScreen* UIInfo() const { return ScreenOf(UIType::Info); }
+    // The screen held for this kind; null for Display.
     UIScreen* ScreenOf(UIType type) const;
+    // The screen of this kind as the class its row names; null when it is none.
+    template <class T> T* ScreenAs(UIType type) const {
+        UIScreen* screen = ScreenOf(type);
+        return screen != nullptr ? screen->As<T>() : nullptr;
+    }
     // The kind whose reference holds this screen; empty when none does.
     std::optional<UIType> ScreenTypeOf(const UIScreen* screen) const;
+
+    // What the controller knows of each kind besides its entry points; a new screen is a kind,
+    // its name and a row here.
+    struct ScreenKind {
+        UIType type;
+        // The screen reference in the scene file; null for Display, which has no screen.
+        const char* field;
+        // The class the referenced screen must be, and its name for the load error.
+        const engine::ComponentType* component;
+        const char* componentName;
+        // The back key and taps on the background are ignored over it: it is answered through
+        // its own buttons.
+        bool answeredOnly;
+    };
+    static constexpr ScreenKind ScreenKinds[] = {
+        {UIType::Display, nullptr, nullptr, nullptr, false},
+        {UIType::Game, "_uiGame", &engine::componentTypeOf<UIScreen>, "UIScreen", false},
+        {UIType::MainMenu, "_uiMainMenu", &engine::componentTypeOf<UIScreen>, "UIScreen", false},
+        {UIType::Options, "_uiOptions", &engine::componentTypeOf<UIScreen>, "UIScreen", false},
+        {UIType::Credits, "_uiCredits", &engine::componentTypeOf<UIScreen>, "UIScreen", false},
+        {UIType::Shop, "_uiShop", &engine::componentTypeOf<UIScreen>, "UIScreen", false},
+        {UIType::Mission, "_uiMission", &engine::componentTypeOf<UIScreen>, "UIScreen", false},
+        {UIType::Pause, "_uiPause", &engine::componentTypeOf<::UIPause>, "UIPause", true},
+        {UIType::GameContinue, "_uiGameContinue", &engine::componentTypeOf<::UIGameContinue>,
+         "UIGameContinue", true},
+        {UIType::GameOver, "_uiGameOver", &engine::componentTypeOf<UIScreen>, "UIScreen", true},
+        {UIType::Tutorial, "_uiTutorial", &engine::componentTypeOf<UIScreen>, "UIScreen", true},
+        {UIType::RateGame, "_uiRateGame", &engine::componentTypeOf<UIScreen>, "UIScreen", true},
+        {UIType::Confirm, "_uiConfirm", &engine::componentTypeOf<UIScreen>, "UIScreen", false},
+        {UIType::Info, "_uiInfo", &engine::componentTypeOf<UIScreen>, "UIScreen", false},
+    };
+    static constexpr size_t UITypeCount = std::size(ScreenKinds);
+    static constexpr const ScreenKind& KindOf(UIType type) {
+        return ScreenKinds[static_cast<size_t>(type)];
+    }
 
     // Called by the screens' Display and Hide only.
     void PushUI(UIType activeUI);
@@ -130,7 +175,7 @@ public:
 private:
     // The back key and background taps are ignored while these are active.
     static bool BlocksBack(UIType type);
-    // Contract steps through the screen, or only the stack step when the screen is absent.
+    // Contract steps through the screen of that kind.
     void Show(UIType type, bool displayUIBackground);
     void Close(UIType type, bool hideUIBackground);
     static void ClickSound();
@@ -151,20 +196,19 @@ private:
     bool _uiHideEnabled = true;
     FirstUIType _firstUI = FirstUIType::MainMenu;
     bool _hideAllExceptFirstUIOnLaunch = true;
-    engine::Ref<UIScreen> _uiGame;
-    engine::Ref<UIScreen> _uiMainMenu;
-    engine::Ref<UIScreen> _uiOptions;
-    engine::Ref<UIScreen> _uiCredits;
-    engine::Ref<UIScreen> _uiShop;
-    engine::Ref<UIScreen> _uiMission;
-    engine::Ref<::UIPause> _uiPause;
-    engine::Ref<::UIGameContinue> _uiGameContinue;
-    engine::Ref<UIScreen> _uiGameOver;
-    engine::Ref<UIScreen> _uiTutorial;
-    engine::Ref<UIScreen> _uiRateGame;
-    engine::Ref<UIScreen> _uiConfirm;
-    engine::Ref<UIScreen> _uiInfo;
+    // Indexed by UIType; the Display entry stays null.
+    std::array<engine::Ref<UIScreen>, UITypeCount> _screens;
 };
+
+// Rows in declaration order, so that a kind's value indexes its row.
+static_assert([] {
+    for (size_t i = 0; i < UIController::UITypeCount; ++i) {
+        if (static_cast<size_t>(UIController::ScreenKinds[i].type) != i) {
+            return false;
+        }
+    }
+    return true;
+}());
 
 DEEPSHOT_ENUM_NAMES(
     UIController::UIType, {UIController::UIType::Display, "Display"},

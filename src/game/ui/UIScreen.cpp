@@ -1,6 +1,7 @@
 // The screen contract's shared steps: the background, the panel animation and the stack.
 #include "game/ui/UIScreen.h"
 
+#include "engine/scene/ComponentRegistry.h"
 #include "game/debug/Debug.h"
 #include "game/ui/UIAnimator.h"
 #include "game/ui/UIController.h"
@@ -52,3 +53,8 @@ void UIScreen::Hide(bool hideUIBackground) {
         ui->PopUI();
     }
 }
+
+// A plain screen is placeable too: a panel with buttons and nothing of its own.
+template <> void engine::ComponentRegistration<UIScreen>::Describe(TypeBuilder<UIScreen>&) {
+}
+DEEPSHOT_REGISTER(UIScreen);
