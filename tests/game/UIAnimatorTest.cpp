@@ -29,10 +29,16 @@ class UIAnimatorTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        Build();
+    }
+    // A fresh scene whose screen animator takes these fields.
+    void Build(Json animatorFields = Json::object()) {
+        engine::Loop::Reset();
+        animatorFields["type"] = "UIAnimator";
         Json panel = {{"name", "Panel"}, {"rect", true}, {"anchoredPosition", {7, 7}}};
         Json screen = {{"name", "Screen"},
                        {"rect", true},
-                       {"components", {{{"type", "UIAnimator"}}}},
+                       {"components", {animatorFields}},
                        {"children", {panel}}};
         Json background = {{"name", "Background"},
                            {"rect", true},
@@ -115,6 +121,32 @@ TEST_F(UIAnimatorTest, SlidesStartAndEndOneThousandUnitsOffCentre) {
         animator->HideAnimation();
         StepSeconds(0.1, Frame);
         EXPECT_EQ(panelRect->anchoredPosition(), c.offset);
+    }
+}
+
+TEST_F(UIAnimatorTest, TheLaterOfTwoCallsInOneFrameWinsWhicheverLastsLonger) {
+    struct Case {
+        bool hideLast;
+        float displaySeconds, hideSeconds;
+        Vector2 end;
+    };
+    // A main menu shown and hidden in the same frame, and the other way round.
+    for (const Case& c : {Case{true, 0.22f, 0.16f, {-1000, 0}}, Case{false, 0.22f, 0.16f, {0, 0}},
+                          Case{true, 0.10f, 0.30f, {-1000, 0}}}) {
+        SCOPED_TRACE(c.hideLast ? "hide last" : "display last");
+        Build({{"_displayAnimation", "LeftToCenter"},
+               {"_hideAnimation", "CenterToLeft"},
+               {"_displayDuration", c.displaySeconds},
+               {"_hideDuration", c.hideSeconds}});
+        if (c.hideLast) {
+            animator->DisplayAnimation();
+            animator->HideAnimation();
+        } else {
+            animator->HideAnimation();
+            animator->DisplayAnimation();
+        }
+        StepSeconds(0.5, Frame);
+        EXPECT_EQ(panelRect->anchoredPosition(), c.end);
     }
 }
 

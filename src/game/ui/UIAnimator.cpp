@@ -30,11 +30,22 @@ engine::RectTransform* UIAnimator::FetchUIRect() {
 }
 
 void UIAnimator::ScalePanel(engine::Vector3 scale, float duration, engine::Ease ease, float delay) {
-    engine::DOScale(_uiRect.get(), scale, duration).SetEase(ease).SetDelay(delay).SetUpdate(true);
+    _panelTweens.at(_panelTweenCount++) = engine::DOScale(_uiRect.get(), scale, duration)
+                                              .SetEase(ease)
+                                              .SetDelay(delay)
+                                              .SetUpdate(true);
 }
 
 void UIAnimator::MovePanel(engine::Vector2 position, float duration, engine::Ease ease) {
-    engine::DOAnchorPos(_uiRect.get(), position, duration).SetEase(ease).SetUpdate(true);
+    _panelTweens.at(_panelTweenCount++) =
+        engine::DOAnchorPos(_uiRect.get(), position, duration).SetEase(ease).SetUpdate(true);
+}
+
+void UIAnimator::KillPanelTweens() {
+    for (size_t i = 0; i < _panelTweenCount; ++i) {
+        _panelTweens[i].Kill();
+    }
+    _panelTweenCount = 0;
 }
 
 void UIAnimator::DisplayAnimation() {
@@ -42,6 +53,7 @@ void UIAnimator::DisplayAnimation() {
     if (panel == nullptr) {
         return;
     }
+    KillPanelTweens();
     panel->set_localScale({1, 1, 1});
     auto slideFrom = [&](engine::Vector2 start) {
         panel->set_anchoredPosition(start);
@@ -78,6 +90,7 @@ void UIAnimator::HideAnimation() {
     if (_uiRect.get() == nullptr) {
         return;
     }
+    KillPanelTweens();
     switch (_hideAnimation) {
     case HideAnimationType::CenterToTop:
         MovePanel({0, Off}, _hideDuration, _hideEase);
@@ -125,12 +138,14 @@ void UIAnimator::HideBackgroundAnimation() {
 }
 
 void UIAnimator::DisplayUI() {
+    KillPanelTweens();
     if (engine::RectTransform* panel = FetchUIRect()) {
         panel->set_anchoredPosition({0, 0});
     }
 }
 
 void UIAnimator::HideUI() {
+    KillPanelTweens();
     if (engine::RectTransform* panel = FetchUIRect()) {
         panel->set_anchoredPosition({0, -Off});
     }

@@ -8,8 +8,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/RectTransform.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenHandle.h"
 #include "engine/ui/Button.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 class UIAnimator : public engine::Component {
@@ -39,7 +42,8 @@ public:
     // Fetches the shared background (the UI controller must already exist) and the panel.
     void Awake() override;
 
-    // Animate the panel in and out; no stack change. Neither kills a running tween first.
+    // Animate the panel in and out; no stack change. Each first stops the panel tweens a previous
+    // call started, so the later call wins even when the earlier one would outlast it.
     void DisplayAnimation();
     void HideAnimation();
     // Puts the shared background behind this panel, its button interactable.
@@ -61,6 +65,7 @@ private:
     engine::RectTransform* FetchUIRect();
     void ScalePanel(engine::Vector3 scale, float duration, engine::Ease ease, float delay = 0.0f);
     void MovePanel(engine::Vector2 position, float duration, engine::Ease ease);
+    void KillPanelTweens();
 
     DisplayAnimationType _displayAnimation = DisplayAnimationType::ScaleSmallToNormalAtCenter;
     HideAnimationType _hideAnimation = HideAnimationType::ScaleNormalToSmallAtCenter;
@@ -71,6 +76,9 @@ private:
     engine::Ease _hideEase = engine::Ease::OutBack;
     float _displayDuration = 0.14f;
     float _hideDuration = 0.09f;
+    // The tweens of the running display or hide (a big hide takes two).
+    std::array<engine::TweenHandle, 2> _panelTweens;
+    size_t _panelTweenCount = 0;
 };
 
 DEEPSHOT_ENUM_NAMES(UIAnimator::DisplayAnimationType,
