@@ -9,8 +9,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "game/bot/TapTarget.h"
+#include "game/core/AssetController.h"
+#include "game/core/MissionData.h"
 #include "game/core/WorldController.h"
 #include "game/player/PlayerController.h"
+#include "game/progression/MissionController.h"
+#include "game/progression/UIMission.h"
+#include "game/save/SaveGameController.h"
 #include "game/ui/UIConfirm.h"
 
 #include <algorithm>
@@ -54,6 +59,7 @@ constexpr float SameLedgeHeight = 0.3f; // floor pieces this level with each oth
 // A lifted touch is still listed in the frame it ends; the gun fires and the shield goes up only
 // in a frame with no touch at all, so the finger stays off for one more frame.
 constexpr int32_t LiftFrames = 1;
+constexpr int32_t DragSteps = 4;
 
 bool Playing(GameStateType state) {
     return state == GameStateType::GamePlaying || state == GameStateType::GameContinuePlaying;
@@ -93,6 +99,9 @@ void AutoplayBot::BeforeFrame() {
 }
 
 void AutoplayBot::OnScreen(const UIController& ui) {
+    if (ContinueDrag()) {
+        return;
+    }
     if (_fingerDown) {
         Release();
         return;
@@ -109,9 +118,33 @@ void AutoplayBot::OnScreen(const UIController& ui) {
     bool tapped = false;
     switch (_screen) {
     case UIType::MainMenu:
+        if (ShouldVisitMissionBoard() &&
+            TapButtonBoundTo(object, {"UIController.DisplayUIMission"})) {
+            _missionBoardVisited = true;
+            tapped = true;
+        } else {
+            tapped = TapButtonBoundTo(object, {"UIController.DisplayUIGame"});
+        }
+        break;
     case UIType::GameOver:
         tapped = TapButtonBoundTo(object, {"UIController.DisplayUIGame"});
         break;
+    case UIType::Mission:
+        _missionBoardVisited = true;
+        // While a claim counts up the board cannot be left; the bot waits for it.
+        if (ui.UIHideEnabled()) {
+            tapped = TapClaimableMission(ui) || TapButtonBoundTo(object, {"UIController.UIHide"});
+        }
+        break;
+    case UIType::Confirm: {
+        const auto* confirm = screen->As<UIConfirm>();
+        const bool missionReward =
+            confirm != nullptr && confirm->Confirm() == UIConfirm::ConfirmType::MissionComplete;
+        tapped = missionReward ? TapButtonBoundTo(object, {"UIConfirm.Yes"})
+                               : TapButtonBoundTo(object, {"UIController.UIHide",
+                                                           "UIController.DisplayUIMainMenu"});
+        break;
+    }
     case UIType::GameContinue:
         tapped = AcceptContinue
                      ? TapButtonBoundTo(object, {"UIGameContinue.Yes", "UIController.UIHide"})
@@ -217,6 +250,77 @@ bool AutoplayBot::TapButtonBoundTo(const engine::GameObject& screen,
     return false;
 }
 
+bool AutoplayBot::ShouldVisitMissionBoard() const {
+    const MissionController* missions = MissionController::Instance();
+    return !_missionBoardVisited && missions != nullptr && missions->IsMissionUnclaimed();
+}
+
+bool AutoplayBot::TapClaimableMission(const UIController& ui) {
+    const auto* board = ui.ScreenAs<UIMission>(UIType::Mission);
+    SaveGameController* save = SaveGameController::Instance();
+    const AssetController* assets = AssetController::Instance();
+    if (board == nullptr || save == nullptr || assets == nullptr) {
+        return false;
+    }
+    const SaveGameData& record = save->SaveGameData();
+    bool waiting = false;
+    for (const engine::Ref<Mission>& ref : board->Missions()) {
+        const Mission* row = ref.get();
+        if (row == nullptr || !row->gameObject()->activeInHierarchy()) {
+            continue;
+        }
+        const int32_t index = row->Index();
+        const MissionData* entry =
+            assets->MissionAsset().Find(static_cast<MissionController::MissionType>(index));
+        const bool claimable = entry != nullptr &&
+                               index <= static_cast<int32_t>(record.CurrentMissionType) &&
+                               record.MissionClaimedCounterArray.at(index) == 0 &&
+                               entry->CurrentCounter >= entry->MaxCounter;
+        if (!claimable) {
+            continue;
+        }
+        if (TapButtonBoundTo(*row->gameObject(), {"Mission.ClaimReward"})) {
+            return true;
+        }
+        waiting = true;
+    }
+    const std::vector<engine::Ref<Mission>>& rows = board->Missions();
+    if (!waiting || rows.size() < 3 || rows[0].get() == nullptr || rows[2].get() == nullptr) {
+        return false;
+    }
+    // Rows sit in chain order and claims go in order too, so the waiting ones are below.
+    auto top = TapTarget::ScreenCentre(*rows[0]->gameObject());
+    auto lower = TapTarget::ScreenCentre(*rows[2]->gameObject());
+    const engine::Transform* content = rows[0]->transform()->parent();
+    const engine::Transform* view = content != nullptr ? content->parent() : nullptr;
+    auto list = view != nullptr ? TapTarget::ScreenCentre(*view->gameObject()) : std::nullopt;
+    if (!top || !lower || !list) {
+        return false;
+    }
+    _dragFrom = *list;
+    _dragBy = *top - *lower;
+    _dragStep = 0;
+    Press(_dragFrom);
+    return true;
+}
+
+bool AutoplayBot::ContinueDrag() {
+    if (_dragStep < 0) {
+        return false;
+    }
+    ++_dragStep;
+    if (_dragStep <= DragSteps) {
+        MoveTo(_dragFrom +
+               _dragBy * (static_cast<float>(_dragStep) / static_cast<float>(DragSteps)));
+    } else if (_dragStep > DragSteps + 1) {
+        // Held still for a frame first, so the list keeps no speed of its own.
+        Release();
+        _dragStep = -1;
+        _cooldown = TapCooldownFrames;
+    }
+    return true;
+}
+
 bool AutoplayBot::Reaches(const engine::Button& button, engine::Vector2 point) const {
     engine::GameObject* hit = engine::EventSystem::Raycast(point);
     return hit != nullptr && hit->GetComponentInParent<engine::Button>() == &button;
@@ -251,6 +355,7 @@ engine::Vector2 AutoplayBot::ToScreen(float worldX, float worldY) const {
 }
 
 void AutoplayBot::Play() {
+    _missionBoardVisited = false;
     const WorldController* world = WorldController::Instance();
     const PlayerController* player = PlayerController::Instance();
     if (world == nullptr || player == nullptr) {

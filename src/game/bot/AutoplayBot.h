@@ -2,8 +2,9 @@
 // screen it taps the button bound to the entry point that goes on; in a run it taps to start,
 // holds to steer toward open gaps and releases to fire at bats below, to brake above spikes or
 // to hop off a ledge. When the fall makes no new depth for a while it steers off the ledge it
-// stands on, past the character's steering dead zone, and hops. It reads the game's state to
-// decide and never calls game operations.
+// stands on, past the character's steering dead zone, and hops. Between runs it claims finished
+// missions on the mission board. It reads the game's state to decide and never calls game
+// operations.
 #pragma once
 
 #include "engine/math/Vector2.h"
@@ -44,6 +45,13 @@ private:
     bool TapButtonBoundTo(const engine::GameObject& screen,
                           std::initializer_list<std::string_view> names);
     bool Reaches(const engine::Button& button, engine::Vector2 point) const;
+    // A finished mission's reward waits and the board has not been looked at since the last run.
+    bool ShouldVisitMissionBoard() const;
+    // Taps the first claimable row the board shows; when the rows waiting lie below the list's
+    // visible band, drags the list up two rows instead. False when there is nothing to claim.
+    bool TapClaimableMission(const UIController& ui);
+    // A drag under way: the finger moves in DragSteps frames, holds still, then lifts.
+    bool ContinueDrag();
 
     void Press(engine::Vector2 screen);
     void MoveTo(engine::Vector2 screen);
@@ -70,6 +78,10 @@ private:
     int32_t _screenFrames = 0; // frames the active screen has stayed the same
     int32_t _cooldown = 0;     // frames to wait before the next tap on a screen
     int32_t _tutorialPages = 0;
+    bool _missionBoardVisited = false; // since the last run began
+    int32_t _dragStep = -1;            // frame of the drag under way; -1: none
+    engine::Vector2 _dragFrom;
+    engine::Vector2 _dragBy;
     float _targetX = 0.0f;
     float _sinceRelease = 0.0f; // game seconds since the finger was last lifted in play
     int32_t _liftFrames = 0;    // frames the finger stays off after a lift in play
