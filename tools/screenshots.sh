@@ -187,6 +187,11 @@ if [ ! -s "$work/base/GameData.dat" ]; then
 fi
 
 options=UI/MainMenu/Panel/Buttons/Options
+missions=UI/MainMenu/Panel/Buttons/Missions
+missionRow2=UI/Mission/Panel/Card/List/Content/Mission2
+zeros=$(printf ',0%.0s' $(seq 46))
+board=(CurrentMissionType=2 "MissionCounterArray=[50,75,40,0$zeros]"
+    "MissionClaimedCounterArray=[1,0,0,0$zeros]" Coin=120)
 optionsBack=UI/Options/Panel/Card/Header/Back
 play=UI/MainMenu/Panel/Play
 for size in $menuSizes; do
@@ -203,6 +208,12 @@ for size in $menuSizes; do
         --click $optionsBack@$((menu + 60)) --click $optionsBack@$((menu + 62))
     # A save whose digest does not match opens the info dialog at start.
     shot info "$size" $menu Info "$(save i hack)"
+    # Mission 1 claimed, 2 waiting, 3 under way, 4 next and the rest locked behind a padlock;
+    # then a claim of mission 2 a fifth of a second in, its coins flying to the board's counter.
+    shot missionboard "$size" $((menu + 60)) Mission "$(save m "${board[@]}")" \
+        --click $missions@$menu
+    shot missionclaim "$size" $((menu + 73)) Mission "$(save mc "${board[@]}")" \
+        --click $missions@$menu --click $missionRow2@$((menu + 60))
 done
 
 pause=HUD/Panel/PauseButton
