@@ -1,21 +1,54 @@
-// The gun shop screen. Shop item keys ShopItem1 to ShopItem50 (values 0 to 49) key the gun
-// table. For now it offers what the rest of the game calls: equipping the current gun; the
-// screen itself (items, purchase, paging) is completed with the shop.
+// The gun shop screen: one page per gun in a snap pager, jump buttons to each page, buying with
+// coins and equipping an owned gun. Shop item keys ShopItem1 to ShopItem50 (values 0 to 49) key
+// the gun table, the save arrays and the pages.
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/EnumNames.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
 #include "game/core/Singleton.h"
+#include "game/ui/UIScreen.h"
 
 #include <cstdint>
+#include <vector>
 
-class UIShop : public engine::Component, public Singleton<UIShop> {
+class ShopButton;
+class ShopItem;
+class UISnapScroll;
+
+class UIShop : public UIScreen, public Singleton<UIShop> {
     DEEPSHOT_REFLECT(UIShop);
 
 public:
+    // Seconds the coin counter takes to count down a purchase.
+    static constexpr float PurchaseCountSeconds = 0.2f;
+
+    // Panel animator, the items and jump buttons under their holders, the report's "shop".
     void Awake() override;
+    // The pager back on its first page.
+    void Start() override;
+    // Lights the jump button of the page the pager is on, when that page changes.
+    void Update() override;
+
+    // Screen contract, then every item refreshed and the equipped gun put on the character.
+    void Display(bool displayUIBackground) override;
+    // Screen contract, then the pager back on its first page.
+    void Hide(bool hideUIBackground) override;
     // Plays the reload sound and puts the equipped gun's picture on the character.
     void EquipShopItem();
+    // Buys gun index when it is for sale (the failed-purchase message when coins are short),
+    // equips it when owned; nothing when it is already equipped.
+    void InteractItem(int32_t index);
+    void UpdateAllDisplay();
+    void UpdateItemInfoDisplay();
+
+    const std::vector<engine::Ref<ShopItem>>& Items() const { return _shopItemArray; }
+    const std::vector<engine::Ref<ShopButton>>& Buttons() const { return _shopButtonArray; }
+    // May be null (not in the scene).
+    UISnapScroll* SnapScroll() const { return _uiSnapScroll.get(); }
+    // Coins spent in the shop since the program started.
+    int64_t CoinsSpent() const { return _coinsSpent; }
 
     // The value indexes the save arrays and is the item's page in the shop.
     enum class ShopItemType : int32_t {
@@ -70,6 +103,22 @@ public:
         ShopItem49,
         ShopItem50,
     };
+
+private:
+    void ResetContainer();
+    void ShowCoins();
+
+    engine::Ref<engine::Transform> _shopItemContainerTransform;
+    // Additions to the screen: the pager, the jump buttons' parent and the coins owned.
+    engine::Ref<UISnapScroll> _uiSnapScroll;
+    engine::Ref<engine::Transform> _shopButtonContainerTransform;
+    engine::Ref<engine::Text> _coinText;
+
+    // Found at creation, in hierarchy order.
+    std::vector<engine::Ref<ShopItem>> _shopItemArray;
+    std::vector<engine::Ref<ShopButton>> _shopButtonArray;
+    int32_t _selectedPage = -1;
+    int64_t _coinsSpent = 0;
 };
 
 DEEPSHOT_ENUM_NAMES(
