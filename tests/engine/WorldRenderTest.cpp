@@ -395,7 +395,7 @@ TEST_F(WorldRenderTest, WorldScaledIntoTheScreenSurfaceMatchesSdlsStretch) {
 
 TEST_F(WorldRenderTest, SceneFilesSetRendererFieldsByName) {
     auto roots = engine::SceneFile::Build(nlohmann::json::parse(R"({"objects": [
-        {"name": "Wall", "components": [{"type": "SpriteRenderer", "sprite": "Gun0",
+        {"name": "Wall", "components": [{"type": "SpriteRenderer", "sprite": "Gun1",
             "color": "#FF000080", "flipX": true, "flipY": true, "sortingOrder": -2,
             "drawMode": "Tiled", "size": [1, 16]}]},
         {"name": "Boom", "components": [{"type": "ParticleSystem", "playOnAwake": false,
@@ -408,7 +408,7 @@ TEST_F(WorldRenderTest, SceneFilesSetRendererFieldsByName) {
     ASSERT_EQ(roots.size(), 2u);
     auto* wall = roots[0]->GetComponent<SpriteRenderer>();
     ASSERT_NE(wall, nullptr);
-    EXPECT_EQ(wall->sprite(), engine::SpriteLibrary::Get("Gun0"));
+    EXPECT_EQ(wall->sprite(), engine::SpriteLibrary::Get("Gun1"));
     EXPECT_NEAR(wall->color().a, 128 / 255.0f, 1e-6);
     EXPECT_TRUE(wall->flipX());
     EXPECT_TRUE(wall->flipY());

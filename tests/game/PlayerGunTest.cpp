@@ -304,3 +304,52 @@ TEST_F(PlayerGunTest, ABulletMoreThanFifteenBelowTheCharacterIsTakenBack) {
 }
 
 } // namespace
+
+namespace {
+
+// The equipped gun of the shipped table decides the run: a burst gun fires its burst on one
+// shot, a clip gun gets its whole clip back after one reload.
+TEST_F(PlayerGunTest, TheRunFiresWithTheEquippedShippedGun) {
+    Record().CurrentEquippedShopItem = UIShop::ShopItemType::ShopItem3;
+    const ShopItemData burst =
+        *AssetController::Instance()->ShopItemAsset().Find(UIShop::ShopItemType::ShopItem3);
+    ASSERT_GT(burst.BurstSize, 0);
+    StartHolding();
+    EXPECT_EQ(player->CurrentGun().Title, burst.Title);
+    HoverFor(0.5);
+    Release();
+    size_t fired = 0;
+    std::vector<Bullet*> before;
+    for (int frame = 0; frame < 30; ++frame) {
+        HoverFor(1.0 / 60.0);
+        for (Bullet* b : FlyingBullets()) {
+            fired += std::find(before.begin(), before.end(), b) == before.end() ? 1 : 0;
+        }
+        before = FlyingBullets();
+    }
+    EXPECT_EQ(fired, static_cast<size_t>(1 + burst.BurstSize));
+    EXPECT_EQ(player->ShotsRemaining(), burst.ClipSize - 1);
+    TearDown();
+
+    SetUp();
+    Record().CurrentEquippedShopItem = UIShop::ShopItemType::ShopItem2;
+    const ShopItemData clip =
+        *AssetController::Instance()->ShopItemAsset().Find(UIShop::ShopItemType::ShopItem2);
+    ASSERT_EQ(clip.GunReloadType, ShopItemData::ReloadType::Clip);
+    StartHolding();
+    Release();
+    while (player->GunState() != WeaponState::Recharging && engine::Time::timeAsDouble() < 10.0) {
+        HoverFor(1.0 / 60.0);
+    }
+    ASSERT_EQ(player->ShotsRemaining(), 0);
+    const double emptyAt = engine::Time::timeAsDouble();
+    while (player->GunState() == WeaponState::Recharging &&
+           engine::Time::timeAsDouble() < emptyAt + clip.ReloadTime + 0.5) {
+        HoverFor(1.0 / 60.0);
+    }
+    EXPECT_NEAR(engine::Time::timeAsDouble() - emptyAt, clip.ReloadTime, 2.5 / 60.0);
+    // The released finger fires again in the frame the clip comes back.
+    EXPECT_EQ(player->ShotsRemaining(), clip.ClipSize - 1) << "the whole clip at once";
+}
+
+} // namespace
