@@ -12,7 +12,7 @@
 
 struct CommandLine {
     // Frame limit of a --runs play without --frames.
-    static constexpr int64_t RunsFrameLimit = 216000;
+    static constexpr int64_t RunsFrameLimit = 432000;
     static constexpr int64_t HeadlessFrameLimit = 600;
     static constexpr double MinFps = 1.0;
     static constexpr double MaxFps = 1000.0;

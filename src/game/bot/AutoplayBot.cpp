@@ -14,7 +14,11 @@
 #include "game/core/WorldController.h"
 #include "game/player/PlayerController.h"
 #include "game/progression/MissionController.h"
+#include "game/progression/ShopButton.h"
+#include "game/progression/ShopItem.h"
 #include "game/progression/UIMission.h"
+#include "game/progression/UIShop.h"
+#include "game/progression/UISnapScroll.h"
 #include "game/save/SaveGameController.h"
 #include "game/ui/UIConfirm.h"
 
@@ -60,6 +64,11 @@ constexpr float SameLedgeHeight = 0.3f; // floor pieces this level with each oth
 // in a frame with no touch at all, so the finger stays off for one more frame.
 constexpr int32_t LiftFrames = 1;
 constexpr int32_t DragSteps = 4;
+// A shop visit that has not ended by then is given up until the next run.
+constexpr int32_t MaxShopFrames = 600;
+// A gun that reloads fast enough can hover over spikes for ever: after this many brakes without
+// new depth the bot lets the fall go on.
+constexpr int32_t MaxBrakesWithoutProgress = 12;
 
 bool Playing(GameStateType state) {
     return state == GameStateType::GamePlaying || state == GameStateType::GameContinuePlaying;
@@ -152,6 +161,9 @@ void AutoplayBot::OnScreen(const UIController& ui) {
         break;
     case UIType::RateGame:
         tapped = TapButtonBoundTo(object, {"UIRateGame.No", "UIController.UIHide"});
+        break;
+    case UIType::Shop:
+        tapped = Shop(object);
         break;
     case UIType::Tutorial:
         if (_tutorialPages < MaxTutorialPages &&
@@ -321,6 +333,80 @@ bool AutoplayBot::ContinueDrag() {
     return true;
 }
 
+bool AutoplayBot::TapButton(const engine::Button& button) {
+    if (!button.IsInteractable()) {
+        return false;
+    }
+    auto point = TapTarget::ScreenCentre(*button.gameObject());
+    if (!point || !Reaches(button, *point)) {
+        return false;
+    }
+    engine::InputScript::Tap(Finger, *point);
+    return true;
+}
+
+int32_t AutoplayBot::BestAffordableGun() {
+    SaveGameController* save = SaveGameController::Instance();
+    const AssetController* assets = AssetController::Instance();
+    if (save == nullptr || assets == nullptr || UIShop::Instance() == nullptr) {
+        return -1;
+    }
+    const SaveGameData& data = save->SaveGameData();
+    int32_t best = -1;
+    for (const auto& [type, gun] : assets->ShopItemAsset().ShopItemDictionary) {
+        const auto index = static_cast<int32_t>(type);
+        if (data.OwnShopItemArray[static_cast<size_t>(index)] || gun.Price <= data.Coin) {
+            best = std::max(best, index);
+        }
+    }
+    return best;
+}
+
+bool AutoplayBot::GoShopping() {
+    const UIController* ui = UIController::Instance();
+    const UIScreen* hud = ui != nullptr ? ui->UIGame() : nullptr;
+    SaveGameController* save = SaveGameController::Instance();
+    const int32_t best = BestAffordableGun();
+    if (_shopGaveUp || hud == nullptr || save == nullptr || best < 0 ||
+        best == static_cast<int32_t>(save->SaveGameData().CurrentEquippedShopItem)) {
+        return false;
+    }
+    return TapButtonBoundTo(*hud->gameObject(), {"UIController.DisplayUIShop"});
+}
+
+bool AutoplayBot::Shop(const engine::GameObject& shop) {
+    const UIShop* screen = UIShop::Instance();
+    SaveGameController* save = SaveGameController::Instance();
+    const int32_t best = BestAffordableGun();
+    _shopFrames += TapCooldownFrames;
+    if (screen == nullptr || save == nullptr || best < 0 || _shopFrames > MaxShopFrames ||
+        best == static_cast<int32_t>(save->SaveGameData().CurrentEquippedShopItem)) {
+        _shopGaveUp = _shopGaveUp || _shopFrames > MaxShopFrames;
+        _shopFrames = 0;
+        return TapButtonBoundTo(shop, {"UIController.UIHide"});
+    }
+    const UISnapScroll* pager = screen->SnapScroll();
+    if (pager != nullptr && pager->CurrentPage() != best) {
+        for (const auto& ref : screen->Buttons()) {
+            const ShopButton* jump = ref.get();
+            const engine::Button* button =
+                jump != nullptr ? jump->GetComponent<engine::Button>() : nullptr;
+            if (button != nullptr && jump->Index() == best) {
+                return TapButton(*button);
+            }
+        }
+        return false;
+    }
+    // On its page: the first tap buys it, the next equips it.
+    for (const auto& ref : screen->Items()) {
+        const ShopItem* item = ref.get();
+        if (item != nullptr && item->Index() == best && item->InteractButton() != nullptr) {
+            return TapButton(*item->InteractButton());
+        }
+    }
+    return false;
+}
+
 bool AutoplayBot::Reaches(const engine::Button& button, engine::Vector2 point) const {
     engine::GameObject* hit = engine::EventSystem::Raycast(point);
     return hit != nullptr && hit->GetComponentInParent<engine::Button>() == &button;
@@ -367,6 +453,9 @@ void AutoplayBot::Play() {
         player->WaitingForFirstInput()) {
         if (_fingerDown) {
             Release();
+        } else if (_cooldown == 0 && state == GameStateType::GameStart &&
+                   _screenFrames >= SettleFrames && GoShopping()) {
+            _cooldown = TapCooldownFrames;
         } else if (_cooldown == 0) {
             // Below the character, clear of the HUD's buttons.
             engine::InputScript::Tap(Finger, ToScreen(p.x, p.y - 3.0f));
@@ -375,7 +464,7 @@ void AutoplayBot::Play() {
             _sinceRelease = 0.0f;
         }
         _deepestY = p.y;
-        _stallFrames = _escapeFrames = _escapes = 0;
+        _stallFrames = _escapeFrames = _escapes = _brakes = 0;
         return;
     }
     if (!Playing(state)) {
@@ -383,16 +472,17 @@ void AutoplayBot::Play() {
             Release();
         }
         _deepestY = p.y;
-        _stallFrames = _escapeFrames = _escapes = 0;
+        _stallFrames = _escapeFrames = _escapes = _brakes = 0;
         return;
     }
+    _shopGaveUp = false;
 
     _sinceRelease += engine::Time::deltaTime();
     _view.Refresh();
     bool hop = false;
     if (p.y < _deepestY - ProgressDepth) {
         _deepestY = p.y;
-        _stallFrames = _escapeFrames = _escapes = 0;
+        _stallFrames = _escapeFrames = _escapes = _brakes = 0;
     } else if (++_stallFrames >= NoProgressFrames) {
         _stallFrames = 0;
         StartEscape(p.x, p.y);
@@ -422,8 +512,10 @@ void AutoplayBot::Play() {
     bool fire = false;
     if (gunReady && BatBelow(p.x, p.y)) {
         fire = true; // a shot at the bat below
-    } else if (first == Kind::Spikes && clear < BrakeClearance && (gunReady || shieldReady)) {
+    } else if (first == Kind::Spikes && clear < BrakeClearance && (gunReady || shieldReady) &&
+               _brakes < MaxBrakesWithoutProgress) {
         fire = true; // recoil brakes the fall, the shield covers the landing
+        ++_brakes;
     } else if (shieldReady && ThreatClose(p.x, p.y)) {
         fire = true;
     } else if (gunReady && (_stuckFrames > StuckFrames || hop)) {

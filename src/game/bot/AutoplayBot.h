@@ -53,6 +53,17 @@ private:
     // A drag under way: the finger moves in DragSteps frames, holds still, then lifts.
     bool ContinueDrag();
 
+    // Taps the button when a tap at its centre would reach it.
+    bool TapButton(const engine::Button& button);
+
+    // Shopping between runs: the best gun the coins reach (owned ones count), by shop order,
+    // which is price order; -1 without a shop.
+    static int32_t BestAffordableGun();
+    // Before a run starts: a better gun is within reach, so the HUD's shop button is tapped.
+    bool GoShopping();
+    // In the shop: turns to the best gun's page, buys it, equips it, then goes back.
+    bool Shop(const engine::GameObject& shop);
+
     void Press(engine::Vector2 screen);
     void MoveTo(engine::Vector2 screen);
     void Release();
@@ -93,4 +104,7 @@ private:
     int32_t _escapes = 0;      // tries since the last new depth; each takes the other side
     float _escapeX = 0.0f;
     bool _rewardOfferTaken = false;
+    int32_t _brakes = 0;      // brakes over spikes since the last new depth
+    int32_t _shopFrames = 0;  // frames spent in the shop this visit
+    bool _shopGaveUp = false; // until the next run: the shop could not be worked
 };
