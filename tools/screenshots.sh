@@ -214,6 +214,15 @@ for size in $menuSizes; do
         --click $missions@$menu
     shot missionclaim "$size" $((menu + 73)) Mission "$(save mc "${board[@]}")" \
         --click $missions@$menu --click $missionRow2@$((menu + 60))
+    # The shop with guns 1 to 3 owned, gun 3 equipped and 120 coins: an equipped, an owned and
+    # an unaffordable gun's page, each turned to by its jump button.
+    owned=$(python3 -c 'import json; print(json.dumps([i < 3 for i in range(50)]))')
+    for page in equipped:3 owned:2 unaffordable:20; do
+        shot "shop-${page%%:*}" "$size" $((menu + 100)) Shop \
+            "$(save s Coin=120 CurrentEquippedShopItem=2 "OwnShopItemArray=$owned")" \
+            --click UI/MainMenu/Panel/Buttons/Shop@$menu \
+            --click "UI/Shop/Panel/Card/Jumps/Jump${page##*:}@$((menu + 60))"
+    done
 done
 
 pause=HUD/Panel/PauseButton

@@ -12,8 +12,8 @@ GUNS = 50
 ROOT = "UI/Shop"
 CARD = ROOT + "/Panel/Card"
 PAGER = CARD + "/Pager"
-PAGE_W, PAGE_H = 400, 400
-JUMP, JUMP_GAP, JUMP_COLUMNS = 36, 4, 10
+PAGE_W, PAGE_H = 380, 360
+JUMP, JUMP_GAP, JUMP_COLUMNS = 32, 4, 10
 
 DARK = "#0E0B18FF"
 BODY = "#241D3DFF"
@@ -94,18 +94,18 @@ def page(i):
          "_interactText": action + "/Face/Label"}], children=[
         rect("Title", [0, 1], [1, 1], [0, -6], [-20, 44], pivot=[0.5, 1],
              components=[text("", 34, GOLD, bold=True)]),
-        rect("Frame", [0.5, 1], [0.5, 1], [0, -58], [300, 170], pivot=[0.5, 1],
+        rect("Frame", [0.5, 1], [0.5, 1], [0, -54], [280, 150], pivot=[0.5, 1],
              components=[image(DARK)], children=[
-                 rect("Gun", [0.5, 0.5], [0.5, 0.5], [0, 0], [256, 144],
+                 rect("Gun", [0.5, 0.5], [0.5, 0.5], [0, 0], [240, 132],
                       components=[image("#FFFFFFFF", "Gun1", raycast=False, aspect=True)])]),
-        rect("Info", [0, 1], [1, 1], [0, -238], [-40, 60], pivot=[0.5, 1],
+        rect("Info", [0, 1], [1, 1], [0, -212], [-30, 64], pivot=[0.5, 1],
              components=[text("", 22, CREAM, wrap=True)]),
-        rect("Price", [0.5, 1], [0.5, 1], [0, -244], [200, 48], pivot=[0.5, 1], children=[
+        rect("Price", [0.5, 1], [0.5, 1], [0, -218], [200, 48], pivot=[0.5, 1], children=[
             rect("Coin", [0, 0.5], [0, 0.5], [20, 0], [36, 36], pivot=[0, 0.5],
                  components=[image("#FFFFFFFF", "HudCoin", raycast=False, aspect=True)]),
             rect("Label", [0, 0], [1, 1], [28, 0], [-56, 0],
                  components=[text("0", 36, "#FFD700FF", bold=True)])]),
-        rect("Action", [0.5, 0], [0.5, 0], [0, 12], [320, 70], pivot=[0.5, 0], components=comps,
+        rect("Action", [0.5, 0], [0.5, 0], [0, 8], [320, 66], pivot=[0.5, 0], components=comps,
              children=[fill("Face", (-8, -8), face_comps, face_children)]),
     ])
 
@@ -136,7 +136,7 @@ def arrow(name, side, icon_rotation, on_click):
         icon["rotation"] = [0, 0, icon_rotation]
     face_children.append(icon)
     x = 20 if side == 0 else -20
-    return rect(name, [side, 1], [side, 1], [x, -520], [72, 52], pivot=[side, 1],
+    return rect(name, [side, 1], [side, 1], [x, -460], [72, 52], pivot=[side, 1],
                 components=comps, children=[fill("Face", (-8, -8), face_comps, face_children)])
 
 
@@ -158,7 +158,7 @@ def main():
                  rect("Label", [0, 0], [1, 1], [20, 0], [-52, 0],
                       components=[text("0", 28, "#FFD700FF", bold=True, alignment="Right")])]),
     ])
-    pager = rect("Pager", [0.5, 1], [0.5, 1], [0, -96], [PAGE_W, PAGE_H], pivot=[0.5, 1],
+    pager = rect("Pager", [0.5, 1], [0.5, 1], [0, -92], [PAGE_W, PAGE_H], pivot=[0.5, 1],
                  components=[
                      image("#00000000"), {"type": "RectMask2D"},
                      {"type": "ScrollRect", "content": PAGER + "/Content", "horizontal": True,
@@ -172,11 +172,12 @@ def main():
                       "_childFadeAmount": 0.3}],
                  children=[rect("Content", [0.5, 0.5], [0.5, 0.5], [0, 0], [0, 0],
                                 children=[page(i) for i in range(GUNS)])])
-    hint = rect("Hint", [0.5, 1], [0.5, 1], [0, -524], [220, 44], pivot=[0.5, 1],
+    hint = rect("Hint", [0.5, 1], [0.5, 1], [0, -464], [220, 44], pivot=[0.5, 1],
                 components=[text("Swipe for more guns", 20, "#A99FC4FF")])
-    jumps = rect("Jumps", [0.5, 1], [0.5, 1], [0, -588], [JUMP_COLUMNS * (JUMP + JUMP_GAP), 200],
+    jumps = rect("Jumps", [0.5, 1], [0.5, 1], [0, -526], [JUMP_COLUMNS * (JUMP + JUMP_GAP), 180],
                  pivot=[0.5, 1], children=[jump(i) for i in range(GUNS)])
-    card = rect("Card", [0.5, 0.5], [0.5, 0.5], [0, 0], [440, 800], components=[image(DARK)],
+    # The narrowest phone leaves a canvas some 435 units wide, the tablet some 740 high.
+    card = rect("Card", [0.5, 0.5], [0.5, 0.5], [0, 0], [420, 720], components=[image(DARK)],
                 children=[fill("Body", (-8, -8), [image(BODY)]), header, pager,
                           arrow("Previous", 0, 0, ["UISnapScroll.PreviousPage"]),
                           arrow("Next", 1, 180, ["UISnapScroll.NextPage"]), hint, jumps])
