@@ -102,6 +102,12 @@ TEST_F(ShopFlowTest, TheShopIsLeftByItsBackButtonToTheMainMenuOrToTheHud) {
     Tap("HUD/ShopButton");
     EXPECT_EQ(ui->ActiveUI(), UIType::Shop);
     EXPECT_TRUE(PlayerController::Instance()->WaitingForFirstInput()) << "the tap started no run";
+    // A message over the shop does not change where its back button leads.
+    Tap(std::string(Card) + "/Jumps/Jump50");
+    Tap(Page(50));
+    ASSERT_EQ(ui->ActiveUI(), UIType::Info);
+    Tap("UI/Info/Panel/Card/Ok");
+    ASSERT_EQ(ui->ActiveUI(), UIType::Shop);
     Tap(std::string(Card) + "/Header/Back");
     StepSeconds(0.5); // a new run preparation and its start animation
     EXPECT_EQ(ui->ActiveUI(), UIType::Game);

@@ -14,6 +14,7 @@
 #include "game/progression/ShopItem.h"
 #include "game/progression/UISnapScroll.h"
 #include "game/save/SaveGameController.h"
+#include "game/ui/UIController.h"
 
 #include <algorithm>
 #include <string>
@@ -84,6 +85,9 @@ void UIShop::Update() {
 }
 
 void UIShop::Display(bool displayUIBackground) {
+    // The HUD has just been popped when the shop opens over a run.
+    const UIController* ui = UIController::Instance();
+    _openedFromGame = ui != nullptr && ui->PreviouslyUsedUI() == UIController::UIType::Game;
     UIScreen::Display(displayUIBackground);
     UpdateAllDisplay();
     Event("UIShop");

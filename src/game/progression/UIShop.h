@@ -47,6 +47,9 @@ public:
     const std::vector<engine::Ref<ShopButton>>& Buttons() const { return _shopButtonArray; }
     // May be null (not in the scene).
     UISnapScroll* SnapScroll() const { return _uiSnapScroll.get(); }
+    // Opened from the HUD: its back action returns there, even after a dialog over the shop
+    // (which pops and so changes the controller's PreviouslyUsedUI).
+    bool OpenedFromGame() const { return _openedFromGame; }
     // Coins spent in the shop since the program started.
     int64_t CoinsSpent() const { return _coinsSpent; }
 
@@ -118,6 +121,7 @@ private:
     std::vector<engine::Ref<ShopItem>> _shopItemArray;
     std::vector<engine::Ref<ShopButton>> _shopButtonArray;
     int32_t _selectedPage = -1;
+    bool _openedFromGame = false;
     int64_t _coinsSpent = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "game/marketing/AdController.h"
 #include "game/player/PlayerController.h"
 #include "game/presentation/AudioController.h"
+#include "game/progression/UIShop.h"
 #include "game/save/SaveGameController.h"
 #include "game/ui/UIAnimator.h"
 
@@ -349,7 +350,8 @@ void UIController::UIHide() {
         break;
     case UIType::Shop:
         PanAway(false);
-        if (_previouslyUsedUI == UIType::Game) {
+        if (const ::UIShop* shop = ::UIShop::Instance();
+            shop != nullptr ? shop->OpenedFromGame() : _previouslyUsedUI == UIType::Game) {
             if (PlayerController* player = PlayerController::Instance()) {
                 player->ToggleShop(false);
             }
