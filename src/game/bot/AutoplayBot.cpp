@@ -64,8 +64,8 @@ constexpr float SameLedgeHeight = 0.3f; // floor pieces this level with each oth
 // in a frame with no touch at all, so the finger stays off for one more frame.
 constexpr int32_t LiftFrames = 1;
 constexpr int32_t DragSteps = 4;
-// A shop visit that has not ended by then is given up until the next run.
-constexpr int32_t MaxShopFrames = 600;
+// A shop visit that has not ended after this many looks is given up until the next run.
+constexpr int32_t MaxShopLooks = 20;
 // A gun that reloads fast enough can hover over spikes for ever: after this many brakes without
 // new depth the bot lets the fall go on.
 constexpr int32_t MaxBrakesWithoutProgress = 12;
@@ -378,11 +378,11 @@ bool AutoplayBot::Shop(const engine::GameObject& shop) {
     const UIShop* screen = UIShop::Instance();
     SaveGameController* save = SaveGameController::Instance();
     const int32_t best = BestAffordableGun();
-    _shopFrames += TapCooldownFrames;
-    if (screen == nullptr || save == nullptr || best < 0 || _shopFrames > MaxShopFrames ||
+    const bool tooLong = ++_shopLooks > MaxShopLooks;
+    if (screen == nullptr || save == nullptr || best < 0 || tooLong ||
         best == static_cast<int32_t>(save->SaveGameData().CurrentEquippedShopItem)) {
-        _shopGaveUp = _shopGaveUp || _shopFrames > MaxShopFrames;
-        _shopFrames = 0;
+        _shopGaveUp = _shopGaveUp || tooLong;
+        _shopLooks = 0;
         return TapButtonBoundTo(shop, {"UIController.UIHide"});
     }
     const UISnapScroll* pager = screen->SnapScroll();

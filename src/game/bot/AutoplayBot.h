@@ -105,6 +105,6 @@ private:
     float _escapeX = 0.0f;
     bool _rewardOfferTaken = false;
     int32_t _brakes = 0;      // brakes over spikes since the last new depth
-    int32_t _shopFrames = 0;  // frames spent in the shop this visit
+    int32_t _shopLooks = 0;   // looks for the next tap in the shop this visit
     bool _shopGaveUp = false; // until the next run: the shop could not be worked
 };

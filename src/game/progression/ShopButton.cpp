@@ -22,6 +22,7 @@ void ShopButton::Start() {
     if (gun != nullptr && image != nullptr) {
         image->set_sprite(gun->Sprite);
     }
+    SetButtonAsSelected(false);
 }
 
 void ShopButton::GoToPageByIndex() {

@@ -16,7 +16,7 @@ class ShopButton : public engine::Component {
 public:
     // Its own background image and its sibling index.
     void Awake() override;
-    // The gun picture of its page.
+    // The gun picture of its page, unselected.
     void Start() override;
 
     // Click, then the pager at page _index at once.
