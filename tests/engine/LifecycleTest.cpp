@@ -241,3 +241,44 @@ TEST_F(LifecycleTest, SwitchesDuringAWalkReachLaterComponentsInTheSameWalk) {
         EXPECT_EQ(calls, c.updates);
     }
 }
+
+namespace {
+
+// Fills in only Update, so the frame walks drop it from the other two hooks.
+class UpdateOnly : public engine::Component {
+public:
+    explicit UpdateOnly(std::string name) : id(std::move(name)) {}
+    std::string id;
+    void Update() override { calls.push_back(id + ".Update"); }
+};
+
+} // namespace
+
+TEST_F(LifecycleTest, AComponentLeavingAFrameHookEmptyLeavesItsWalkAndTheOthersKeepTheirOrder) {
+    MakeSpy("first");
+    engine::GameObject* quiet = engine::GameObject::Create("quiet");
+    quiet->AddComponent<UpdateOnly>("quiet");
+    MakeSpy("last");
+    Step(1, 0.02); // the Starts
+    // Switched off and on again, it comes back to the Update walk only.
+    quiet->SetActive(false);
+    Step(1, 0.02);
+    quiet->SetActive(true);
+    calls.clear();
+    for (int frame = 0; frame < 3; ++frame) {
+        Step(1, 0.02);
+        EXPECT_EQ(calls, (std::vector<std::string>{"first.FixedUpdate", "last.FixedUpdate",
+                                                   "first.Update", "quiet.Update", "last.Update",
+                                                   "first.LateUpdate", "last.LateUpdate"}))
+            << "frame " << frame;
+        calls.clear();
+    }
+    // A component made after the walks were pruned is walked in its place too.
+    MakeSpy("new");
+    calls.clear();
+    Step(1, 0.02);
+    EXPECT_EQ(calls, (std::vector<std::string>{"new.Start", "first.FixedUpdate", "last.FixedUpdate",
+                                               "new.FixedUpdate", "first.Update", "quiet.Update",
+                                               "last.Update", "new.Update", "first.LateUpdate",
+                                               "last.LateUpdate", "new.LateUpdate"}));
+}

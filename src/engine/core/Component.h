@@ -60,9 +60,11 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The base frame hooks note that the class leaves them empty, so the store takes the
+    // component out of that hook's walk for good (its class cannot change).
+    virtual void Update() { _emptyHooks |= EmptyUpdate; }
+    virtual void FixedUpdate() { _emptyHooks |= EmptyFixedUpdate; }
+    virtual void LateUpdate() { _emptyHooks |= EmptyLateUpdate; }
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
     virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
@@ -87,8 +89,12 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _destroyQueued = false;
-    bool _listed = false;  // in the store's creation-ordered list
-    bool _running = false; // in the store's list of components that run hooks
+    bool _listed = false; // in the store's creation-ordered list
+    static constexpr uint8_t EmptyFixedUpdate = 1;
+    static constexpr uint8_t EmptyUpdate = 2;
+    static constexpr uint8_t EmptyLateUpdate = 4;
+    uint8_t _emptyHooks = 0; // frame hooks the class was seen to leave empty
+    uint8_t _runningIn = 0;  // the store's running lists it is in, a bit per ObjectStore::Walk
     uint64_t _creationIndex = 0;
 };
 

@@ -80,16 +80,16 @@ void Loop::RunFrame(double unscaledDelta) {
     ObjectStore::RunPendingStarts();
     for (int steps = Time::TakeFixedSteps(); steps > 0; --steps) {
         Time::BeginFixedStep();
-        ObjectStore::ForEachActive([](Component& c) { c.FixedUpdate(); }, "FixedUpdate");
+        ObjectStore::RunFrameHook(ObjectStore::Walk::FixedUpdate);
         Physics2D::Simulate(Time::fixedDeltaTime());
         Call(H().physicsStep);
         Time::EndFixedStep();
     }
     ObjectStore::RunPendingStarts();
-    ObjectStore::ForEachActive([](Component& c) { c.Update(); }, "Update");
+    ObjectStore::RunFrameHook(ObjectStore::Walk::Update);
     TaskScheduler::Tick();
     TweenManager::Update();
-    ObjectStore::ForEachActive([](Component& c) { c.LateUpdate(); }, "LateUpdate");
+    ObjectStore::RunFrameHook(ObjectStore::Walk::LateUpdate);
     WebRequestManager::Poll();
     Call(H().pollWeb);
     AdsProvider::PollCurrent();

@@ -28,6 +28,8 @@
 //   - Start runs once, before the component's first FixedUpdate or Update, only when it is
 //     active and enabled; components created during a frame get Start before their first Update.
 //   - Hooks run for active, enabled components only, in creation order.
+//   - A component whose class leaves FixedUpdate, Update or LateUpdate empty leaves that hook's
+//     walk the first time it gets it, so parked screens' images and labels cost a frame nothing.
 //   - Destroy only queues; the object lives (and Refs resolve) until step 12, where OnDisable
 //     and OnDestroy run and every Ref to it turns null.
 //   - Objects marked DontDestroyOnLoad survive scene switches; all others are destroyed first.

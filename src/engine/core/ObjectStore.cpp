@@ -19,8 +19,9 @@ namespace {
 struct Store {
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Transform*> roots;
-    std::vector<Component*> live;    // creation order; nullptr where destroyed until compacted
-    std::vector<Component*> running; // the listed ones that run hooks, creation order
+    std::vector<Component*> live; // creation order; nullptr where destroyed until compacted
+    // Per walk, the listed ones that run it, creation order.
+    std::vector<Component*> running[ObjectStore::WalkCount];
     std::vector<Component*> pendingStart;
     std::vector<Component*> batch;
     std::vector<GameObject*> destroyObjects;
@@ -149,8 +150,10 @@ void ObjectStore::Register(Component* component) {
     component->_listed = true;
     s.startsPending = true;
     s.live.push_back(component);
-    if (s.running.capacity() < s.live.capacity()) {
-        s.running.reserve(s.live.capacity()); // so switching objects on during play allocates not
+    for (auto& list : s.running) {
+        if (list.capacity() < s.live.capacity()) {
+            list.reserve(s.live.capacity()); // so switching objects on during play allocates not
+        }
     }
     s.pendingStart.push_back(component);
     if (s.batchDepth > 0) {
@@ -164,8 +167,8 @@ void ObjectStore::ReportHookException(Component& c, const char* hook, const std:
     Application::ReportLog(e.what(), c.typeName() + "." + hook + " ()", LogType::Exception);
 }
 
-const std::vector<Component*>& ObjectStore::Running() {
-    return S().running;
+const std::vector<Component*>& ObjectStore::Running(Walk walk) {
+    return S().running[static_cast<int>(walk)];
 }
 
 void ObjectStore::StateChanged(GameObject* object) {
@@ -184,8 +187,8 @@ uint64_t ObjectStore::NextCreationIndex() {
     return S().nextIndex;
 }
 
-size_t ObjectStore::RunningAfter(uint64_t creationIndex) {
-    const auto& running = S().running;
+size_t ObjectStore::RunningAfter(Walk walk, uint64_t creationIndex) {
+    const auto& running = S().running[static_cast<int>(walk)];
     auto it = std::partition_point(running.begin(), running.end(), [creationIndex](Component* c) {
         return c->_creationIndex <= creationIndex;
     });
@@ -198,19 +201,52 @@ void ObjectStore::StateChanged(Component* c) {
         s.startsPending = true;
     }
     const bool runs = c->_listed && RunsHooks(*c);
-    if (runs == c->_running) {
-        return;
+    for (int w = 0; w < WalkCount; ++w) {
+        const auto bit = static_cast<uint8_t>(1u << w);
+        // The frame hooks' bits line up with Component's Empty* bits.
+        const bool in = runs && (w == static_cast<int>(Walk::All) || (c->_emptyHooks & bit) == 0);
+        if (in == ((c->_runningIn & bit) != 0)) {
+            continue;
+        }
+        c->_runningIn = static_cast<uint8_t>(c->_runningIn ^ bit);
+        ++s.runningEdits;
+        auto& list = s.running[w];
+        auto it = std::lower_bound(list.begin(), list.end(), c,
+                                   [](const Component* a, const Component* b) {
+                                       return a->_creationIndex < b->_creationIndex;
+                                   });
+        if (in) {
+            list.insert(it, c);
+        } else if (it != list.end() && *it == c) {
+            list.erase(it);
+        }
     }
-    c->_running = runs;
-    ++s.runningEdits;
-    auto it = std::lower_bound(s.running.begin(), s.running.end(), c,
-                               [](const Component* a, const Component* b) {
-                                   return a->_creationIndex < b->_creationIndex;
-                               });
-    if (runs) {
-        s.running.insert(it, c);
-    } else if (it != s.running.end() && *it == c) {
-        s.running.erase(it);
+}
+
+void ObjectStore::RunFrameHook(Walk walk) {
+    switch (walk) {
+    case Walk::FixedUpdate:
+        ForEachRunning(
+            walk, [](Component& c) { HookThenForget(c, &Component::FixedUpdate); }, "FixedUpdate");
+        break;
+    case Walk::Update:
+        ForEachRunning(
+            walk, [](Component& c) { HookThenForget(c, &Component::Update); }, "Update");
+        break;
+    case Walk::LateUpdate:
+        ForEachRunning(
+            walk, [](Component& c) { HookThenForget(c, &Component::LateUpdate); }, "LateUpdate");
+        break;
+    case Walk::All:
+        break;
+    }
+}
+
+void ObjectStore::HookThenForget(Component& c, void (Component::*hook)()) {
+    const uint8_t empty = c._emptyHooks;
+    (c.*hook)();
+    if (c._emptyHooks != empty) {
+        StateChanged(&c); // the class left it empty: out of this hook's list
     }
 }
 
@@ -454,10 +490,12 @@ void ObjectStore::Reset() {
     }
     s.objects.clear();
     s.roots.clear();
-    for (Component* c : s.running) {
-        c->_running = false;
+    for (auto& list : s.running) {
+        for (Component* c : list) {
+            c->_runningIn = 0;
+        }
+        list.clear();
     }
-    s.running.clear();
     s.live.clear();
     s.pendingStart.clear();
     s.startsPending = false;

@@ -31,9 +31,17 @@ public:
     static void EndBatch();
 
     static void RunPendingStarts();
+    // The lists a walk goes through: one per frame hook, and every running component.
+    enum class Walk : uint8_t { FixedUpdate, Update, LateUpdate, All };
+    static constexpr int WalkCount = 4;
     // Calls fn(Component&) for every started component that is active and enabled, in creation
     // order. Components created during the walk wait for the next one.
-    template <class F> static void ForEachActive(F&& fn, const char* hook);
+    template <class F> static void ForEachActive(F&& fn, const char* hook) {
+        ForEachRunning(Walk::All, fn, hook);
+    }
+    // The frame hooks: FixedUpdate, Update or LateUpdate of every running component whose class
+    // fills that hook in.
+    static void RunFrameHook(Walk walk);
     // Runs one hook and turns an escaping exception into a log-message event.
     template <class F> static void Guard(Component& c, const char* hook, F&& fn);
 
@@ -61,16 +69,20 @@ private:
     static void Wake(Component* component);
     static void ActivateChanged(GameObject* object, bool nowActive);
     static void Unlist(Component* component);
+    template <class F> static void ForEachRunning(Walk list, F&& fn, const char* hook);
+    // Runs a frame hook; when the base class's empty one ran, takes c out of that hook's list.
+    static void HookThenForget(Component& c, void (Component::*hook)());
     static void ReportHookException(Component& c, const char* hook, const std::exception& e);
     // The components in creation order, nullptr where destroyed until the flush compacts it.
     // The listed components that run hooks (RunsHooks), in creation order; kept as their state
-    // changes, so a walk visits only them.
-    static const std::vector<Component*>& Running();
-    // Counts insertions into and removals from Running().
+    // changes, so a walk visits only them. The frame hooks' lists also leave out the components
+    // whose class was seen to leave that hook empty.
+    static const std::vector<Component*>& Running(Walk walk);
+    // Counts insertions into and removals from the running lists.
     static uint64_t RunningEdits();
     static uint64_t NextCreationIndex();
-    // First position in Running() after the component created as creationIndex.
-    static size_t RunningAfter(uint64_t creationIndex);
+    // First position in Running(walk) after the component created as creationIndex.
+    static size_t RunningAfter(Walk walk, uint64_t creationIndex);
     static int& WalkDepth();
     static bool RunsHooks(const Component& c);
 };
@@ -93,7 +105,7 @@ inline bool engine::ObjectStore::RunsHooks(const Component& c) {
            c._gameObject->_activeInHierarchy;
 }
 
-template <class F> void engine::ObjectStore::ForEachActive(F&& fn, const char* hook) {
+template <class F> void engine::ObjectStore::ForEachRunning(Walk list, F&& fn, const char* hook) {
     struct Walk {
         Walk() { ++WalkDepth(); }
         ~Walk() { --WalkDepth(); }
@@ -101,7 +113,7 @@ template <class F> void engine::ObjectStore::ForEachActive(F&& fn, const char* h
     // Components created during the walk wait for the next one. A hook that switches others on or
     // off edits the list: the walk then goes on after the last component it visited.
     const uint64_t limit = NextCreationIndex();
-    const std::vector<Component*>& running = Running();
+    const std::vector<Component*>& running = Running(list);
     uint64_t edits = RunningEdits();
     size_t r = 0;
     while (r < running.size() && running[r]->_creationIndex < limit) {
@@ -112,7 +124,7 @@ template <class F> void engine::ObjectStore::ForEachActive(F&& fn, const char* h
             ++r;
         } else {
             edits = RunningEdits();
-            r = RunningAfter(visited);
+            r = RunningAfter(list, visited);
         }
     }
 }
