@@ -132,3 +132,23 @@ TEST_F(DataErrorExitTest, BrokenSettingsAreSaidAndTheGameStillReachesPlay) {
               std::string::npos)
         << o.errors;
 }
+
+TEST_F(DataErrorExitTest, StoreOrCurrencySettingOfTheWrongKindStopsTheGameWithExitCodeOne) {
+    struct Case {
+        std::string from;
+        std::string to;
+        std::string key;
+    };
+    const Case cases[] = {
+        {R"("color": "#FFD700FF")", R"("color": "gold")", "currency.color"},
+        {R"("iosAppId": "0000000000")", R"("iosAppId": 7)", "store.iosAppId"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        fs::path data = BrokenData("case" + std::to_string(n++), "settings.json", c.from, c.to);
+        Outcome o = Run(data, "--headless --frames 300");
+        EXPECT_EQ(o.exitCode, 1) << o.errors;
+        EXPECT_NE(o.errors.find("settings.json: " + c.key + ": "), std::string::npos) << o.errors;
+    }
+}

@@ -311,5 +311,6 @@ TEST_F(AssetControllerTest, BrokenTablesInTheSceneReportOneErrorAndAskToQuit) {
     EXPECT_EQ(errors[0].rfind(data + "/tables/missions.json: MissionDictionary.Mission50: ", 0), 0u)
         << errors[0];
     EXPECT_TRUE(engine::Application::quitRequested());
+    EXPECT_EQ(engine::Application::exitCode(), 1) << "a data error is a failure";
     EXPECT_EQ(assets->MissionAsset().Find(MissionController::MissionType::Mission1), nullptr);
 }

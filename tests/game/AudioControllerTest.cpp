@@ -1,15 +1,19 @@
 // The audio controller on the real audio table, silent (no device): the volume curve, the
-// effect pool's limit, the pitch roll, the playlist's order and wrap, and the mute for ads.
+// effect pool's limit, the pitch roll, the playlist's order and wrap, the mute for ads, and the
+// silence while the game is away.
 #include "game/presentation/AudioController.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/input/SdlInput.h"
 #include "fixtures/EngineFixture.h"
 #include "game/core/AssetController.h"
 #include "game/core/SoundEffectData.h"
 #include "game/save/SaveGameController.h"
+
+#include <SDL.h>
 
 #include <cmath>
 
@@ -157,4 +161,26 @@ TEST_F(AudioControllerTest, StopAudioMutesBothAndTheSavedVolumesComeBack) {
     EXPECT_NEAR(Track(Music::BackgroundMusic1).volume(), 0.457f, 0.001f);
     EXPECT_NEAR(Track(Music::BackgroundMusic2).volume(), 0.457f, 0.001f);
     EXPECT_NEAR(engine::AudioListener::volume(), 0.152f, 0.001f);
+}
+
+TEST_F(AudioControllerTest, GameAwaySilencesMusicAndEffectsAndTheyComeBackWithFocus) {
+    _audio->PlayBackgroundMusic(Music::BackgroundMusic1);
+    auto send = [](Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        engine::SdlInput::HandleEvent(e, {540.0f, 960.0f}, {540.0f, 960.0f});
+    };
+    for (const auto& [away, back] :
+         {std::pair{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+          std::pair{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}}) {
+        SCOPED_TRACE(static_cast<int>(away));
+        send(away);
+        Step();
+        EXPECT_TRUE(engine::AudioSystem::muted());
+        EXPECT_TRUE(Track(Music::BackgroundMusic1).isPlaying()) << "the music goes on, unheard";
+        send(back);
+        Step();
+        EXPECT_FALSE(engine::AudioSystem::muted());
+    }
 }

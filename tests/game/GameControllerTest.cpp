@@ -271,6 +271,7 @@ TEST_F(GameControllerTest, MalformedCurrencyColourIsADataErrorNamingFileAndKey) 
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("settings.json: currency.color: ", 0), 0u) << errors[0];
     EXPECT_TRUE(engine::Application::quitRequested());
+    EXPECT_EQ(engine::Application::exitCode(), 1) << "a data error is a failure";
     EXPECT_EQ(game->CurrencyColor(), engine::Color::white());
 }
 
@@ -281,7 +282,7 @@ TEST_F(GameControllerTest, RateGameOpensTheStorePageOfTheRunEnvironment) {
         {engine::RuntimePlatform::Android, android},
         {engine::RuntimePlatform::WindowsEditor, android},
         {engine::RuntimePlatform::IPhonePlayer, ios + "&action=write-review"},
-        {engine::RuntimePlatform::Desktop, ""},
+        {engine::RuntimePlatform::Desktop, android},
     };
     for (const auto& [platform, expected] : cases) {
         SCOPED_TRACE(static_cast<int>(platform));

@@ -93,18 +93,20 @@ TEST_F(UIConfirmTest, QuestionOverAScreenThatTakesNoDialogSetsTextsButOpensNothi
     EXPECT_EQ(ui->ActiveUI(), UIType::Pause);
 }
 
-TEST_F(UIConfirmTest, BackOnMainMenuAsksToExitYesQuitsExceptInTheEditorNoCloses) {
+TEST_F(UIConfirmTest, BackOnMainMenuAsksToExitYesQuitsWithCodeZeroExceptInTheEditorNoCloses) {
     Push({UIType::MainMenu});
     ui->UIHide();
     EXPECT_EQ(confirm->TitleText()->text(), "Exit Game");
     EXPECT_EQ(ui->ActiveUI(), UIType::Confirm);
 
+    // The editor is a test run: quitting is skipped there; the desktop game quits, as phones do.
     engine::Application::SetPlatform(engine::RuntimePlatform::WindowsEditor);
     confirm->Yes();
     EXPECT_FALSE(engine::Application::quitRequested());
-    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+    engine::Application::SetPlatform(engine::RuntimePlatform::Desktop);
     confirm->Yes();
     EXPECT_TRUE(engine::Application::quitRequested());
+    EXPECT_EQ(engine::Application::exitCode(), 0);
 
     ui->UIHide(); // No
     EXPECT_EQ(ui->UIStack(), With({UIType::MainMenu}));

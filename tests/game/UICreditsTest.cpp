@@ -41,6 +41,7 @@ TEST_F(UICreditsTest, TheDeveloperPageFollowsThePlatform) {
     const std::pair<Platform, const char*> cases[] = {
         {Platform::Android, "https://play.google.com/store/apps/developer?id=Kestrun+Games"},
         {Platform::WindowsEditor, "https://play.google.com/store/apps/developer?id=Kestrun+Games"},
+        {Platform::Desktop, "https://play.google.com/store/apps/developer?id=Kestrun+Games"},
         {Platform::IPhonePlayer, "https://apps.apple.com/us/developer/Kestrun+Games/id123456?mt=8"},
     };
     for (auto [platform, url] : cases) {
@@ -50,11 +51,7 @@ TEST_F(UICreditsTest, TheDeveloperPageFollowsThePlatform) {
     }
 }
 
-TEST_F(UICreditsTest, NothingOpensWithoutAStoreOrWithoutTheMakerSettings) {
-    engine::Application::SetPlatform(Platform::Desktop);
-    credits->KestrunGames();
-    EXPECT_EQ(engine::Application::lastOpenedURL(), "");
-
+TEST_F(UICreditsTest, NothingOpensWithoutTheMakerSettings) {
     engine::Settings::Override(Json::object());
     engine::Application::SetPlatform(Platform::Android);
     credits->KestrunGames();

@@ -70,7 +70,7 @@ protected:
     UIGameContinue* offer = nullptr;
 };
 
-TEST_F(UIGameContinueTest, OfferOpensOnlyOnlineAndOnAPhoneOnlyWithAVideoLoaded) {
+TEST_F(UIGameContinueTest, OfferOpensOnlyOnlineNotOnTheDesktopAndOnAPhoneOnlyWithAVideoLoaded) {
     struct Case {
         const char* name;
         RuntimePlatform platform;
@@ -79,7 +79,7 @@ TEST_F(UIGameContinueTest, OfferOpensOnlyOnlineAndOnAPhoneOnlyWithAVideoLoaded) 
     };
     const Case cases[] = {
         {"editor", RuntimePlatform::WindowsEditor, false, UIType::GameContinue},
-        {"desktop", RuntimePlatform::Desktop, false, UIType::GameContinue},
+        {"desktop, which has no videos", RuntimePlatform::Desktop, false, UIType::GameOver},
         {"phone without a video", RuntimePlatform::Android, false, UIType::GameOver},
         {"offline", RuntimePlatform::WindowsEditor, true, UIType::GameOver},
     };
@@ -156,16 +156,6 @@ TEST_F(UIGameContinueTest, NoButtonDeclinesTheOffer) {
     StepSeconds(0.8);
     ASSERT_TRUE(HudScene::Click("UI/GameContinue/Panel/Card/No"));
     EXPECT_EQ(ui->ActiveUI(), UIType::GameOver);
-    EXPECT_EQ(world->GameState(), GameStateType::GameOver);
-}
-
-TEST_F(UIGameContinueTest, YesWithoutAnAdsProviderEndsTheRunWithTheNoVideoMessage) {
-    engine::Application::SetPlatform(RuntimePlatform::Desktop);
-    StartRunAndDie();
-    ASSERT_EQ(ui->ActiveUI(), UIType::GameContinue);
-    ASSERT_TRUE(HudScene::Click("UI/GameContinue/Panel/Card/Yes"));
-    EXPECT_EQ(ui->ActiveUI(), UIType::Info);
-    EXPECT_EQ(ui->PreviousUI(), UIType::GameOver);
     EXPECT_EQ(world->GameState(), GameStateType::GameOver);
 }
 

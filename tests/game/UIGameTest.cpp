@@ -4,6 +4,7 @@
 #include "game/ui/UIGame.h"
 
 #include "engine/core/Time.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Text.h"
 #include "fixtures/EngineFixture.h"
 #include "fixtures/HudScene.h"
@@ -177,6 +178,19 @@ TEST_F(UIGameTest, RoundedMinutesTakeHalvesToTheEvenNeighbour) {
         SCOPED_TRACE(c.seconds);
         EXPECT_EQ(UIGame::RoundedMinutesBetween(1000, 1000 + c.seconds), c.minutes);
     }
+}
+
+TEST_F(UIGameTest, DesktopGameHasNoVideoToWatchSoNeitherOfferShows) {
+    engine::Application::SetPlatform(engine::RuntimePlatform::Desktop);
+    for (OfferType type : {OfferType::Currency, OfferType::AdsTemporarilyDisabled}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        hud->set_OfferType(type);
+        ui->DisplayUIGame();
+        hud->Hide(false);
+        EXPECT_FALSE(hud->CurrencyButton()->activeSelf());
+        EXPECT_FALSE(hud->AdsTemporarilyDisabledButton()->activeSelf());
+    }
+    engine::Application::SetPlatform(engine::RuntimePlatform::WindowsEditor);
 }
 
 } // namespace

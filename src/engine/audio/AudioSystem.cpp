@@ -31,6 +31,7 @@ struct State {
     std::vector<float> mix;
     std::vector<int16_t> pcm;
     float listenerVolume = 1.0f;
+    bool muted = false;
     std::vector<AudioSource*> sources;
     std::map<const AudioClip*, std::pair<std::shared_ptr<const AudioClip>, ALuint>> buffers;
     std::vector<int16_t> scratch;
@@ -75,7 +76,7 @@ bool StartContext(const ALCint* attributes, std::string* error) {
     }
     // A 2D game: every source sits on the listener and distance plays no part.
     alDistanceModel(AL_NONE);
-    alListenerf(AL_GAIN, 1.0f);
+    alListenerf(AL_GAIN, s.muted ? 0.0f : 1.0f);
     return true;
 }
 
@@ -178,6 +179,7 @@ bool AudioSystem::Close() {
         source->CloseOutput();
     }
     CloseDevice();
+    s.muted = false;
     return s.wav.Close();
 }
 
@@ -205,6 +207,18 @@ void AudioSystem::set_listenerVolume(float volume) {
     s.listenerVolume = std::clamp(volume, 0.0f, 1.0f);
     for (AudioSource* source : s.sources) {
         source->ApplyGain();
+    }
+}
+
+bool AudioSystem::muted() {
+    return S().muted;
+}
+
+void AudioSystem::set_muted(bool muted) {
+    State& s = S();
+    s.muted = muted;
+    if (s.context != nullptr) {
+        alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
     }
 }
 

@@ -43,6 +43,11 @@ public:
     static float listenerVolume();
     static void set_listenerVolume(float volume);
 
+    // Silences the whole output, music included, while the game is away (unfocused,
+    // minimised); sources keep playing and keep time underneath.
+    static bool muted();
+    static void set_muted(bool muted);
+
     // Makes the clip's buffer now, so that its first play allocates nothing.
     static void Prepare(const std::shared_ptr<const AudioClip>& clip);
     // Samples rendered into the file so far, per channel.

@@ -122,6 +122,7 @@ void Application::Reset() {
     A().lastURL.clear();
     A().openedURLs.clear();
     _quitRequested = false;
+    _exitCode = 0;
     _targetFrameRate = -1;
 }
 

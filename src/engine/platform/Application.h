@@ -10,7 +10,8 @@ namespace engine {
 
 enum class LogType { Error, Assert, Warning, Log, Exception };
 
-// The run environment the game's rules tell apart (editor = desktop test run).
+// The run environment the game's rules tell apart (editor = desktop test run, desktop = the
+// standalone desktop game).
 enum class RuntimePlatform { WindowsEditor, Android, IPhonePlayer, Desktop };
 
 class Application {
@@ -49,8 +50,14 @@ public:
     // Headless runs record addresses instead of handing them to the desktop.
     static void SetOpenURLsForReal(bool real) { _openForReal = real; }
 
-    static void Quit() { _quitRequested = true; }
+    // Asks the frame loop to stop; the program then ends with exitCode (a failure kept over a
+    // later plain quit).
+    static void Quit(int exitCode = 0) {
+        _quitRequested = true;
+        _exitCode = _exitCode != 0 ? _exitCode : exitCode;
+    }
     static bool quitRequested() { return _quitRequested; }
+    static int exitCode() { return _exitCode; }
     static int targetFrameRate() { return _targetFrameRate; }
     static void set_targetFrameRate(int fps) { _targetFrameRate = fps; }
 
@@ -59,6 +66,7 @@ public:
 private:
     static inline bool _playing = false;
     static inline bool _quitRequested = false;
+    static inline int _exitCode = 0;
     static inline bool _openForReal = false;
     static inline int _targetFrameRate = -1;
 };

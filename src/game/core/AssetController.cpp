@@ -98,7 +98,7 @@ void AssetController::Awake() {
     if (!result.tables) {
         engine::Application::ReportLog(result.error, "AssetController.Awake ()",
                                        engine::LogType::Error);
-        engine::Application::Quit();
+        engine::Application::Quit(1);
         return;
     }
     _tables = std::move(result.tables);

@@ -84,7 +84,7 @@ void GameController::ReadSettings() {
         ReadSetting("currency", "color", _currencyColor);
     } catch (const engine::DataError& e) {
         engine::Application::ReportLog(e.what(), "GameController.Awake ()", engine::LogType::Error);
-        engine::Application::Quit();
+        engine::Application::Quit(1);
     }
 }
 
@@ -160,6 +160,7 @@ void GameController::ShakeCamera(float duration, float strength, int32_t vibrato
     // OnKill as well: a shake whose camera goes with a scene load never completes, and this
     // controller outlives the load.
     engine::DOShakePosition(camera->transform(), duration, strength, vibrato, randomness, true)
+        .SetRelative()
         .OnComplete(done)
         .OnKill(done);
 }
@@ -171,14 +172,17 @@ void GameController::RateGame() {
     switch (engine::Application::platform()) {
     case engine::RuntimePlatform::Android:
     case engine::RuntimePlatform::WindowsEditor:
+    case engine::RuntimePlatform::Desktop: // the store's web page opens in the browser
         engine::Application::OpenURL(_androidURL);
         break;
     case engine::RuntimePlatform::IPhonePlayer:
         engine::Application::OpenURL(_iOSURL + IOSReviewSuffix);
         break;
-    case engine::RuntimePlatform::Desktop:
-        break;
     }
+}
+
+bool GameController::VideoOffersShown() {
+    return engine::Application::platform() != engine::RuntimePlatform::Desktop;
 }
 
 bool GameController::CheckInternetAvailability() const {

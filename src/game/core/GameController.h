@@ -72,12 +72,23 @@ public:
     void ResumeGame();
     // One short vibration, only when the options allow it.
     void Vibrate();
+    // The small shakes of the screen-shake preference: a hit, and a kill (seconds, world units).
+    static constexpr float HitShakeSeconds = 0.3f;
+    static constexpr float HitShakeStrength = 0.3f;
+    static constexpr float KillShakeSeconds = 0.15f;
+    static constexpr float KillShakeStrength = 0.12f;
+    static constexpr int32_t ShakeVibrato = 12;
+    static constexpr float ShakeRandomness = 90.0f;
+
     // Shakes the main camera's position: seconds, world units, shakes, degrees. Dropped while a
-    // shake runs.
+    // shake runs. The shake rides on the camera's own movement (it follows the fall).
     void ShakeCamera(float duration, float strength, int32_t vibrato, float randomness);
     // Button click, then the store page of the run environment (review page on iOS).
     void RateGame();
     bool CheckInternetAvailability() const;
+    // False on the desktop game, which has no ads provider: the offers that need a rewarded
+    // video are hidden there rather than failing.
+    static bool VideoOffersShown();
     void SetDefaultIcon(engine::Sprite sprite) { _defaultIconSprite = std::move(sprite); }
     // Editing-tool checks: log the build error when the address is empty, else open it.
     void TestAndroidURL();

@@ -17,6 +17,7 @@
 #include "game/player/PlayerController.h"
 #include "game/presentation/PoolController.h"
 #include "game/progression/MissionController.h"
+#include "game/save/Preferences.h"
 #include "game/save/SaveGameController.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UIGameContinue.h"
@@ -174,6 +175,12 @@ void WorldController::Update() {
 }
 
 void WorldController::OnApplicationPause(bool paused) {
+    // A run in play stops under the pause screen, so nothing is lost while the player is away.
+    if (paused && PlayingGame()) {
+        if (UIController* ui = UIController::Instance()) {
+            ui->DisplayUIPause();
+        }
+    }
     const SaveGameData* record = Record();
     if (!paused || record == nullptr || record->GamePlayCounter != 1) {
         return;
@@ -529,6 +536,10 @@ void WorldController::SetPause(bool pauseEnabled) {
 }
 
 void WorldController::SetDarkness(float darkness) {
+    // The bright-shaft preference keeps a minimum of light around the character.
+    if (Preferences::Current().BrightShaft) {
+        darkness = std::min(darkness, BrightShaftMaxDarkness);
+    }
     _backgroundColor.a = darkness;
     if (engine::SpriteRenderer* overlay = _darknessOverlaySprite.get()) {
         overlay->set_color(_backgroundColor);

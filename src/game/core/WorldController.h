@@ -46,6 +46,8 @@ public:
     // Below this height the darkness stops following the depth.
     static constexpr float DarknessFloor = -300.0f;
     static constexpr float DarknessFullDepth = -350.0f;
+    // The darkest the shaft gets with the bright-shaft preference on.
+    static constexpr float BrightShaftMaxDarkness = 0.45f;
     static constexpr float MediumDifficultyBelow = -100.0f;
     static constexpr float HardDifficultyBelow = -200.0f;
     // A bullet this far above the character is taken back when a room is requested.
@@ -61,7 +63,8 @@ public:
     void Start() override;
     // Timed states, then (while playing) progress, darkness and the room stream.
     void Update() override;
-    // Only pausing acts: the quit events of a first session.
+    // Only pausing acts: a run in play opens the pause screen; the quit events of a first
+    // session.
     void OnApplicationPause(bool paused) override;
 
     GameStateType GameState() const { return _gameStatetype; }

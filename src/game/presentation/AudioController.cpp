@@ -94,6 +94,10 @@ void AudioController::Update() {
     PlayBackgroundMusic(static_cast<BackgroundMusicType>(_playingBackgroundMusicIndex));
 }
 
+void AudioController::OnApplicationPause(bool paused) {
+    engine::AudioSystem::set_muted(paused);
+}
+
 void AudioController::PlayBackgroundMusic(BackgroundMusicType backgroundMusicType) {
     const auto index = static_cast<int32_t>(backgroundMusicType);
     if (index < 0 || index >= static_cast<int32_t>(_backgroundMusicAudioSourceList.size())) {

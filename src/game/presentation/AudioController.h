@@ -45,6 +45,9 @@ public:
     void Awake() override;
     // The playlist: a track that is not playing is followed by the next, wrapping to the first.
     void Update() override;
+    // Silent while the game is away (unfocused, minimised, in the background), as a player
+    // switching windows expects; the playlist goes on underneath.
+    void OnApplicationPause(bool paused) override;
 
     BackgroundMusicType FirstBackgroundMusicToPlay() const { return _firstBackgroundMusicToPlay; }
     void PlayBackgroundMusic(BackgroundMusicType backgroundMusicType);

@@ -106,7 +106,7 @@ void UIConfirm::Yes() {
     switch (_confirm) {
     case ConfirmType::QuitApplication:
         if (!engine::Application::isEditor()) {
-            engine::Application::Quit();
+            engine::Application::Quit(0);
         }
         break;
     case ConfirmType::ResetGame:

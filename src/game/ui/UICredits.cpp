@@ -36,7 +36,8 @@ std::string UICredits::DeveloperPageURL() {
     }
     switch (engine::Application::platform()) {
     case engine::RuntimePlatform::Android:
-    case engine::RuntimePlatform::WindowsEditor: {
+    case engine::RuntimePlatform::WindowsEditor:
+    case engine::RuntimePlatform::Desktop: {
         const std::string host = Maker("androidStoreHost");
         return host.empty() ? std::string() : host + "/store/apps/developer?id=" + name;
     }
@@ -46,9 +47,8 @@ std::string UICredits::DeveloperPageURL() {
         return host.empty() || id.empty() ? std::string()
                                           : host + "/us/developer/" + name + "/id" + id + "?mt=8";
     }
-    default:
-        return {};
     }
+    return {};
 }
 
 void UICredits::KestrunGames() {

@@ -88,6 +88,11 @@ void UIGame::Awake() {
 }
 
 void UIGame::ShowOffer() {
+    if (!GameController::VideoOffersShown()) {
+        SetActive(_rewardBasedVideoAdCurrencyButtonObject, false);
+        SetActive(_rewardBasedVideoAdAdsTemporarilyDisabledButtonObject, false);
+        return;
+    }
     if (_displayRewardVasedVideoAdType == OfferType::AdsTemporarilyDisabled) {
         SetActive(_rewardBasedVideoAdAdsTemporarilyDisabledButtonObject, !AdsPaused());
     } else {

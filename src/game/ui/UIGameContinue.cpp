@@ -50,6 +50,9 @@ void UIGameContinue::Display(bool displayUIBackground) {
     if (!Online()) {
         _gameContinueUsed = true;
     }
+    if (!GameController::VideoOffersShown()) {
+        _gameContinueUsed = true;
+    }
     if (OnPhone()) {
         const AdController* ads = AdController::Instance();
         if (ads == nullptr || !ads->IsRewardBasedVideoAdLoaded()) {

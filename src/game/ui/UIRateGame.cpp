@@ -222,7 +222,8 @@ void UIRateGame::Yes() {
     if (_firstStarEnabled && _secondStarEnabled && _thirdStarEnabled) {
         const GameController* game = GameController::Instance();
         if (game != nullptr && (platform == engine::RuntimePlatform::Android ||
-                                platform == engine::RuntimePlatform::WindowsEditor)) {
+                                platform == engine::RuntimePlatform::WindowsEditor ||
+                                platform == engine::RuntimePlatform::Desktop)) {
             engine::Application::OpenURL(game->AndroidURL());
         } else if (game != nullptr && platform == engine::RuntimePlatform::IPhonePlayer) {
             engine::Application::OpenURL(game->IOSURL() + GameController::IOSReviewSuffix);
