@@ -9,7 +9,8 @@ JOBS       ?= $(shell nproc)
 PACKAGES := cmake ninja-build g++ pkg-config clang-format \
 	libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-play fonts-dejavu-core \
 	libbox2d-dev libopenal-dev nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libcli11-dev \
-	liblitehtml-dev libgtest-dev libgmock-dev libbenchmark-dev libmcrypt-dev libcpp-httplib-dev
+	liblitehtml-dev libgtest-dev libgmock-dev libbenchmark-dev libmcrypt-dev libcpp-httplib-dev \
+	xvfb xdotool
 # The second compiler and libFuzzer (-fsanitize=fuzzer) for the fuzz build.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
@@ -53,7 +54,9 @@ $(FUZZ_BUILD)/build.ninja:
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The game alone: the tests and benchmarks are left for `make test`.
+run: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target deepshot
 	./$(BUILD)/deepshot
 
 test-build: deps $(TEST_BUILD)/build.ninja

@@ -83,6 +83,7 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
         }
         seed = value;
     }
+    dataGiven = app.count("--data") > 0;
     if (!window.empty()) {
         std::smatch m;
         if (!std::regex_match(window, m, std::regex(R"((\d{2,5})x(\d{2,5}))"))) {
@@ -90,6 +91,7 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
         }
         windowWidth = std::stoi(m[1]);
         windowHeight = std::stoi(m[2]);
+        windowGiven = true;
     }
     for (const std::string& text : clickTexts) {
         ClickScript::Click click;

@@ -29,6 +29,8 @@ struct CommandLine {
     int64_t atFrame = -1;   // counted from 1; -1 when no screenshot is asked for
     int windowWidth = 540;
     int windowHeight = 960;
+    bool windowGiven = false;    // --window: else a window takes the remembered size
+    bool dataGiven = false;      // --data: else data/ is looked for beside the program and here
     ClickScript clicks;          // --click PATH@FRAME, any number
     bool bot = false;            // the autoplay bot plays
     std::optional<int> runs;     // stop once this many runs have ended (at least 1)

@@ -8,6 +8,8 @@
 #include "engine/core/Loop.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
@@ -15,6 +17,7 @@
 #include "engine/platform/RunReport.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Display.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "game/bot/AutoplayBot.h"
@@ -22,6 +25,7 @@
 #include "game/core/AssetController.h"
 #include "game/core/GameController.h"
 #include "game/core/WorldController.h"
+#include "game/save/Preferences.h"
 #include "game/save/SaveGameController.h"
 
 #include <SDL.h>
@@ -37,6 +41,7 @@
 #include <new>
 #include <string>
 #include <thread>
+#include <vector>
 
 // Heap allocations made on the main thread while counting is on (headless frames of play);
 // other threads (web requests) are not the frame's.
@@ -170,6 +175,33 @@ void ShowLoadFailure(bool headless, const std::string& message) {
     }
 }
 
+// The portrait picture's shapes, from a tall phone (9:19.5) to a tablet (3:4); a window of any
+// other shape shows it between bars.
+constexpr float TallestAspect = 9.0f / 19.5f;
+constexpr float WidestAspect = 3.0f / 4.0f;
+// The pixel art the window's icon is made from.
+constexpr const char* IconSprite = "PlayerIdle0";
+
+// data/ beside the program, then in the working folder; empty (with what was tried in *tried)
+// when neither holds the tables.
+std::string FindDataFolder(std::string* tried) {
+    std::vector<std::string> candidates;
+    if (char* base = SDL_GetBasePath()) {
+        candidates.push_back(std::string(base) + "data");
+        SDL_free(base);
+    }
+    candidates.emplace_back("data");
+    for (const std::string& folder : candidates) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(folder + "/tables/levels.json", ec)) {
+            return folder;
+        }
+        *tried += (tried->empty() ? "" : ", ") +
+                  std::filesystem::absolute(folder, ec).lexically_normal().string();
+    }
+    return {};
+}
+
 uint64_t ClockSeed() {
     return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
@@ -190,8 +222,22 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::Application::SetPersistentDataPath(saveDir);
+    if (!cl.dataGiven) {
+        std::string tried;
+        cl.dataDir = FindDataFolder(&tried);
+        if (cl.dataDir.empty()) {
+            std::fprintf(stderr,
+                         "cannot find the game's data folder (looked in %s); pass it with "
+                         "--data DIR\n",
+                         tried.c_str());
+            return 1;
+        }
+    }
     engine::Application::SetDataPath(cl.dataDir);
     engine::Application::SetOpenURLsForReal(!cl.headless);
+    // A window is the standalone desktop game; a headless run is a test run.
+    engine::Application::SetPlatform(cl.headless ? engine::RuntimePlatform::WindowsEditor
+                                                 : engine::RuntimePlatform::Desktop);
     engine::Device::SetForcedOffline(cl.offline);
     engine::Application::SetPlatform(cl.Platform());
     GameController::SetLaunchBuild(cl.Build());
@@ -221,12 +267,30 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s (playing without these settings)\n", problem.c_str());
     }
 
+    // Comfort settings and the window's remembered size and fullscreen, beside the save.
+    std::string preferenceProblems;
+    Preferences::Load(saveDir, &preferenceProblems);
+    if (!preferenceProblems.empty()) {
+        std::fprintf(stderr, "%s (keeping the defaults)\n", preferenceProblems.c_str());
+    }
+    PreferencesData& preferences = Preferences::Current();
+    if (!cl.headless && !cl.windowGiven && preferences.WindowWidth > 0) {
+        cl.windowWidth = preferences.WindowWidth;
+        cl.windowHeight = preferences.WindowHeight;
+    }
+
     std::string error;
     engine::DisplayOptions display{cl.headless, cl.windowWidth, cl.windowHeight, "Deepshot"};
     display.accelerated = cl.renderer != "software";
+    display.minAspect = TallestAspect;
+    display.maxAspect = WidestAspect;
+    display.fullscreen = !cl.headless && preferences.Fullscreen;
     if (!engine::Display::Open(display, &error)) {
         std::fprintf(stderr, "cannot open the display: %s\n", error.c_str());
         return 1;
+    }
+    if (!cl.headless && engine::SpriteLibrary::Exists(IconSprite)) {
+        engine::Display::SetIcon(*engine::SpriteLibrary::Get(IconSprite));
     }
     // The frame's drawing is timed apart so that the simulation step can be reported alone.
     // Headless, only the frame a screenshot is taken of is drawn; the others still lay out their
@@ -361,6 +425,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (exitCode == 0) {
+        exitCode = engine::Application::exitCode();
+    }
     recorder.Finish();
     // Saves are written in the background: the last ones reach the disk before the program ends.
     if (SaveGameController* save = SaveGameController::Instance()) {
@@ -394,12 +461,26 @@ int main(int argc, char** argv) {
                                     {"kinematicBodies", p.kinematicBodies.Percentile(0.5)}});
         }
         engine::RunReport::Set("screens", recorder.ScreensJson());
+        engine::RunReport::Set("preferences", Preferences::ComfortJson());
+        const engine::Input::DevicesSeen seen = engine::Input::devicesSeen();
+        engine::RunReport::Set("input", {{"keyboard", seen.keyboard},
+                                         {"mouse", seen.mouse},
+                                         {"touch", seen.touch},
+                                         {"gamepads", engine::SdlInput::gamepadsSeen()}});
         engine::RunReport::Set("frames", frame);
         engine::RunReport::Set("scene", engine::SceneManager::activeSceneName());
         engine::RunReport::Set("sceneActivatedAt", activatedAt < 0
                                                        ? nlohmann::ordered_json(nullptr)
                                                        : nlohmann::ordered_json(activatedAt));
         std::cout << engine::RunReport::Build().dump() << std::endl;
+    }
+    if (!cl.headless) {
+        preferences.WindowWidth = engine::Display::windowedWidth();
+        preferences.WindowHeight = engine::Display::windowedHeight();
+        preferences.Fullscreen = engine::Display::isFullscreen();
+        if (std::string why; !Preferences::Save(saveDir, &why)) {
+            std::fprintf(stderr, "the preferences could not be saved: %s\n", why.c_str());
+        }
     }
     engine::Application::SetPlaying(false);
     engine::Loop::Reset();

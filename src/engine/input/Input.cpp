@@ -37,6 +37,7 @@ struct InputState {
     std::array<bool, KeyCount> keyEdge{};
     bool anyEdge = false;
     std::string typed;
+    Input::DevicesSeen seen;
 
     InputState() {
         queue.reserve(64);
@@ -292,7 +293,33 @@ void Input::WithholdFromGame() {
 }
 
 void Input::QueueEvent(const InputEvent& event) {
-    S().queue.push_back(event);
+    using K = InputEvent::Kind;
+    auto& s = S();
+    switch (event.kind) {
+    case K::FingerDown:
+    case K::FingerMove:
+    case K::FingerUp:
+    case K::FingerCancel:
+        s.seen.touch = true;
+        break;
+    case K::MouseMove:
+    case K::MouseDown:
+    case K::MouseUp:
+        s.seen.mouse = true;
+        break;
+    case K::KeyDown:
+    case K::KeyUp:
+    case K::Text:
+        s.seen.keyboard = true;
+        break;
+    case K::FocusLost:
+        break;
+    }
+    s.queue.push_back(event);
+}
+
+Input::DevicesSeen Input::devicesSeen() {
+    return S().seen;
 }
 
 size_t Input::queuedEventCount() {

@@ -47,6 +47,14 @@ public:
     // backspace. Empty when nothing was typed.
     static std::string_view inputString();
 
+    // The kinds of device whose events have been queued since the last Reset.
+    struct DevicesSeen {
+        bool keyboard = false;
+        bool mouse = false;
+        bool touch = false;
+    };
+    static DevicesSeen devicesSeen();
+
     // Source side: queues an event for the next poll.
     static void QueueEvent(const InputEvent& event);
     static size_t queuedEventCount();

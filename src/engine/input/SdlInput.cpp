@@ -53,6 +53,11 @@ struct WindowState {
     bool background = false;
 };
 
+std::vector<std::string>& Gamepads() {
+    static std::vector<std::string> gamepads;
+    return gamepads;
+}
+
 WindowState& Window() {
     static WindowState window;
     return window;
@@ -101,12 +106,18 @@ int MouseButtonFor(Uint8 button) {
 
 } // namespace
 
-void SdlInput::HandleEvent(const SDL_Event& e, Vector2 windowSize, Vector2 outputSize) {
+const std::vector<std::string>& SdlInput::gamepadsSeen() {
+    return Gamepads();
+}
+
+void SdlInput::HandleEvent(const SDL_Event& e, Vector2 windowSize, Vector2 outputSize,
+                           Vector2 gameOrigin) {
     using K = InputEvent::Kind;
     Vector2 scale{windowSize.x > 0.0f ? outputSize.x / windowSize.x : 1.0f,
                   windowSize.y > 0.0f ? outputSize.y / windowSize.y : 1.0f};
-    auto mouse = [scale](int x, int y) {
-        return Vector2{static_cast<float>(x) * scale.x, static_cast<float>(y) * scale.y};
+    auto mouse = [scale, gameOrigin](int x, int y) {
+        return Vector2{static_cast<float>(x) * scale.x - gameOrigin.x,
+                       static_cast<float>(y) * scale.y - gameOrigin.y};
     };
     switch (e.type) {
     case SDL_MOUSEMOTION:
@@ -129,7 +140,8 @@ void SdlInput::HandleEvent(const SDL_Event& e, Vector2 windowSize, Vector2 outpu
             break;
         }
         // Finger positions are 0..1 of the window.
-        Vector2 p{e.tfinger.x * outputSize.x, e.tfinger.y * outputSize.y};
+        Vector2 p{e.tfinger.x * outputSize.x - gameOrigin.x,
+                  e.tfinger.y * outputSize.y - gameOrigin.y};
         int id = FindFinger(e.tfinger.fingerId);
         if (id < 0 && e.type == SDL_FINGERDOWN) {
             id = AddFinger(e.tfinger.fingerId);
@@ -186,6 +198,14 @@ void SdlInput::HandleEvent(const SDL_Event& e, Vector2 windowSize, Vector2 outpu
             break;
         }
         break;
+    case SDL_CONTROLLERDEVICEADDED: {
+        const char* name = SDL_GameControllerNameForIndex(e.cdevice.which);
+        std::string text = name != nullptr ? name : "game controller";
+        if (std::find(Gamepads().begin(), Gamepads().end(), text) == Gamepads().end()) {
+            Gamepads().push_back(std::move(text));
+        }
+        break;
+    }
     case SDL_APP_WILLENTERBACKGROUND:
         Fingers().clear();
         Input::QueueEvent({K::FocusLost, 0, KeyCode::None, {}});

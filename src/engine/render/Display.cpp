@@ -1,5 +1,6 @@
-// SDL window or software off-screen target. A window draws into a target texture that is then
-// shown, so the last frame stays readable after it was presented.
+// SDL window or software off-screen target. A window draws the game into a target texture of
+// the letterboxed size that is then shown centred between bars, so the last frame stays readable
+// after it was presented.
 #include "engine/render/Display.h"
 
 #include "engine/input/SdlInput.h"
@@ -10,6 +11,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 
@@ -26,8 +29,16 @@ struct DisplayState {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* frame = nullptr; // window only
     std::unique_ptr<Renderer> painter;
-    int width = DefaultWidth;
+    int width = DefaultWidth; // the game's picture
     int height = DefaultHeight;
+    int outputWidth = DefaultWidth; // the whole window (or headless target), in pixels
+    int outputHeight = DefaultHeight;
+    WindowArea game{0, 0, DefaultWidth, DefaultHeight};
+    float minAspect = 0.0f;
+    float maxAspect = 0.0f;
+    bool fullscreen = false;
+    int windowedWidth = DefaultWidth; // points
+    int windowedHeight = DefaultHeight;
 };
 
 DisplayState& D() {
@@ -41,14 +52,24 @@ void SetSize(int width, int height) {
     Camera::SetScreenSize(width, height);
 }
 
-// (Re)makes the window's frame texture at the renderer's output size.
+void PlaceGame(int outputWidth, int outputHeight) {
+    auto& d = D();
+    d.outputWidth = outputWidth;
+    d.outputHeight = outputHeight;
+    d.game = Letterbox::Fit(outputWidth, outputHeight, d.minAspect, d.maxAspect);
+}
+
+// (Re)makes the window's frame texture at the letterboxed part of the renderer's output.
 bool MakeFrame() {
     auto& d = D();
-    int w = 0;
-    int h = 0;
-    if (SDL_GetRendererOutputSize(d.renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
+    int ow = 0;
+    int oh = 0;
+    if (SDL_GetRendererOutputSize(d.renderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0) {
         return false;
     }
+    PlaceGame(ow, oh);
+    const int w = d.game.width;
+    const int h = d.game.height;
     if (d.frame != nullptr) {
         SDL_DestroyTexture(d.frame);
     }
@@ -77,23 +98,33 @@ bool Display::Open(const DisplayOptions& options, std::string* error) {
         *error = "the display size must be positive";
         return false;
     }
+    d.minAspect = options.minAspect;
+    d.maxAspect = options.maxAspect;
+    d.windowedWidth = options.width;
+    d.windowedHeight = options.height;
     if (options.headless) {
         if (SDL_Init(0) != 0) {
             *error = SDL_GetError();
             return false;
         }
-        d.offscreen = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32,
+        PlaceGame(options.width, options.height);
+        d.offscreen = SDL_CreateRGBSurfaceWithFormat(0, d.game.width, d.game.height, 32,
                                                      TextureCache::PixelFormat());
         d.renderer = d.offscreen != nullptr ? SDL_CreateSoftwareRenderer(d.offscreen) : nullptr;
-        SetSize(options.width, options.height);
+        SetSize(d.game.width, d.game.height);
     } else {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        // Game controllers too, so that their hot-plugging is seen.
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
             *error = SDL_GetError();
             return false;
         }
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options.fullscreen) {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+            d.fullscreen = true;
+        }
         d.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                    SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                    SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
         if (d.window != nullptr && options.accelerated) {
             d.renderer = SDL_CreateRenderer(d.window, -1,
                                             SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
@@ -138,6 +169,69 @@ void Display::Close() {
     SDL_Quit();
 }
 
+void Display::SetIcon(const SpriteData& sprite) {
+    auto& d = D();
+    if (d.window == nullptr || sprite.width <= 0 || sprite.height <= 0) {
+        return;
+    }
+    constexpr int IconPixels = 64;
+    const int scale = std::max(1, IconPixels / std::max(sprite.width, sprite.height));
+    const int side = std::max(sprite.width, sprite.height) * scale;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA8888);
+    if (icon == nullptr) {
+        return;
+    }
+    // Centred on a transparent square: window managers stretch icons to squares.
+    SDL_FillRect(icon, nullptr, 0);
+    const int left = (side - sprite.width * scale) / 2;
+    const int top = (side - sprite.height * scale) / 2;
+    auto* pixels = static_cast<uint32_t*>(icon->pixels);
+    const int pitch = icon->pitch / static_cast<int>(sizeof(uint32_t));
+    for (int y = 0; y < sprite.height * scale; ++y) {
+        for (int x = 0; x < sprite.width * scale; ++x) {
+            pixels[(top + y) * pitch + left + x] =
+                sprite.pixels[static_cast<size_t>(y / scale) * static_cast<size_t>(sprite.width) +
+                              static_cast<size_t>(x / scale)];
+        }
+    }
+    SDL_SetWindowIcon(d.window, icon);
+    SDL_FreeSurface(icon);
+}
+
+void Display::SetFullscreen(bool fullscreen) {
+    auto& d = D();
+    if (d.window == nullptr || fullscreen == d.fullscreen) {
+        return;
+    }
+    if (fullscreen) {
+        SDL_GetWindowSize(d.window, &d.windowedWidth, &d.windowedHeight);
+    }
+    if (SDL_SetWindowFullscreen(d.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+        d.fullscreen = fullscreen;
+    }
+}
+
+bool Display::isFullscreen() {
+    return D().fullscreen;
+}
+
+int Display::windowedWidth() {
+    auto& d = D();
+    if (d.window != nullptr && !d.fullscreen) {
+        SDL_GetWindowSize(d.window, &d.windowedWidth, &d.windowedHeight);
+    }
+    return d.windowedWidth;
+}
+
+int Display::windowedHeight() {
+    windowedWidth();
+    return D().windowedHeight;
+}
+
+WindowArea Display::gameRect() {
+    return D().game;
+}
+
 bool Display::PollEvents() {
     if (D().window == nullptr) {
         return true;
@@ -154,13 +248,26 @@ bool Display::PollEvents() {
     }
     Vector2 windowSize{static_cast<float>(ww), static_cast<float>(wh)};
     Vector2 outputSize{static_cast<float>(ow), static_cast<float>(oh)};
+    // The picture's place as it will be drawn at this output size.
+    const WindowArea game = Letterbox::Fit(ow, oh, D().minAspect, D().maxAspect);
+    Vector2 origin{static_cast<float>(game.x), static_cast<float>(game.y)};
     SDL_Event e;
     bool keepGoing = true;
     while (SDL_PollEvent(&e) != 0) {
         if (e.type == SDL_QUIT) {
             keepGoing = false;
         }
-        SdlInput::HandleEvent(e, windowSize, outputSize);
+        // The window's own keys: not the game's.
+        if (e.type == SDL_KEYDOWN &&
+            (e.key.keysym.sym == SDLK_F11 ||
+             ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+              (e.key.keysym.mod & KMOD_ALT) != 0))) {
+            if (e.key.repeat == 0) {
+                SetFullscreen(!D().fullscreen);
+            }
+            continue;
+        }
+        SdlInput::HandleEvent(e, windowSize, outputSize, origin);
     }
     return keepGoing;
 }
@@ -174,8 +281,8 @@ void Display::Render() {
         // Asking each frame catches resizes and high-DPI changes whoever pumps the events.
         int w = 0;
         int h = 0;
-        if (SDL_GetRendererOutputSize(d.renderer, &w, &h) == 0 && (w != d.width || h != d.height) &&
-            !MakeFrame()) {
+        if (SDL_GetRendererOutputSize(d.renderer, &w, &h) == 0 &&
+            (w != d.outputWidth || h != d.outputHeight) && !MakeFrame()) {
             std::fprintf(stderr, "display: %s\n", SDL_GetError());
             return;
         }
@@ -184,7 +291,10 @@ void Display::Render() {
     d.painter->DrawFrame(d.width, d.height);
     if (d.window != nullptr) {
         SDL_SetRenderTarget(d.renderer, nullptr);
-        SDL_RenderCopy(d.renderer, d.frame, nullptr, nullptr);
+        SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(d.renderer);
+        const SDL_Rect to{d.game.x, d.game.y, d.game.width, d.game.height};
+        SDL_RenderCopy(d.renderer, d.frame, nullptr, &to);
         SDL_RenderPresent(d.renderer);
     } else {
         SDL_RenderFlush(d.renderer);
@@ -210,15 +320,23 @@ bool Display::ReadPixels(std::vector<uint32_t>& out) {
 
 bool Display::SaveScreenshot(const std::string& path) {
     auto& d = D();
-    std::vector<uint32_t> pixels;
-    if (!ReadPixels(pixels)) {
+    std::vector<uint32_t> picture;
+    if (!ReadPixels(picture)) {
         std::fprintf(stderr, "screenshot %s: %s\n", path.c_str(),
                      d.renderer == nullptr ? "no display is open" : SDL_GetError());
         return false;
     }
+    // The window as shown: opaque black bars around the picture.
+    std::vector<uint32_t> pixels(
+        static_cast<size_t>(d.outputWidth) * static_cast<size_t>(d.outputHeight), 0x000000FFu);
+    for (int y = 0; y < d.height; ++y) {
+        std::copy_n(picture.begin() + static_cast<ptrdiff_t>(y) * d.width, d.width,
+                    pixels.begin() + static_cast<ptrdiff_t>(d.game.y + y) * d.outputWidth +
+                        d.game.x);
+    }
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(
-        pixels.data(), d.width, d.height, 32, d.width * static_cast<int>(sizeof(uint32_t)),
-        SDL_PIXELFORMAT_RGBA8888);
+        pixels.data(), d.outputWidth, d.outputHeight, 32,
+        d.outputWidth * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_RGBA8888);
     bool ok = shot != nullptr && IMG_SavePNG(shot, path.c_str()) == 0;
     if (!ok) {
         std::fprintf(stderr, "screenshot %s: %s\n", path.c_str(), SDL_GetError());

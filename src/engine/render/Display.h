@@ -1,7 +1,11 @@
 // The screen: an SDL window, or an off-screen software target of the given size when headless.
 // Render() draws a frame (Renderer) and presents it; the last frame can be read back or saved.
+// The game's picture keeps its aspect within bounds: a window of another shape shows it whole
+// and centred, with black bars (Letterbox). F11 and Alt+Enter switch a window to fullscreen.
 #pragma once
 
+#include "engine/render/Letterbox.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/WorldView.h"
 
 #include <cstdint>
@@ -18,6 +22,10 @@ struct DisplayOptions {
     // A window's renderer: the GPU's when there is one, else (or when false) SDL's software
     // renderer. Headless drawing is always in software.
     bool accelerated = true;
+    // Bounds of the picture's width / height (0: unbounded); the rest of the window is bars.
+    float minAspect = 0.0f;
+    float maxAspect = 0.0f;
+    bool fullscreen = false; // a window that starts covering the screen
 };
 
 class Display {
@@ -28,13 +36,25 @@ public:
     // Pumps window events; false once the user asked to close the window.
     static bool PollEvents();
     static void Render();
+    // The window's icon, scaled up in whole pixels (pixel art stays sharp). Nothing headless.
+    static void SetIcon(const SpriteData& sprite);
+    static void SetFullscreen(bool fullscreen);
+    static bool isFullscreen();
+    // The window's size in points as it was last shown windowed (what a next start restores);
+    // the opened size when headless.
+    static int windowedWidth();
+    static int windowedHeight();
+    // Where the picture sits in the window (or the headless target), in pixels.
+    static WindowArea gameRect();
     // Draw calls of the last rendered frame; all zero while nothing is open.
     static DrawCounts lastDrawCounts();
-    // The last rendered frame, row-major from the top, 0xRRGGBBAA; false if nothing is open.
+    // The game's picture of the last rendered frame (no bars), row-major from the top,
+    // 0xRRGGBBAA; false if nothing is open.
     static bool ReadPixels(std::vector<uint32_t>& out);
-    // Writes the last rendered frame as a PNG; false (with a console message) on failure.
+    // Writes what the window shows of the last frame, bars included, as a PNG; false (with a
+    // console message) on failure.
     static bool SaveScreenshot(const std::string& path);
-    // Size in pixels of what is drawn; 540x960 while no display is open.
+    // Size in pixels of the game's picture; 540x960 while no display is open.
     static int width();
     static int height();
     static bool isOpen();
