@@ -86,7 +86,9 @@ public:
     // Starts from the given value (now) and goes to the value the target has now; relative:
     // the given value is an offset from the current one. Only before the first step.
     TweenHandle From(bool relative = false) const;
-    // The end value is an offset from the start value read at the first step.
+    // The end value is an offset from the start value read at the first step. A punch or shake
+    // made relative rides on whatever else moves its target: a value someone else set since its
+    // last step becomes the base its offsets add to.
     TweenHandle SetRelative(bool relative = true) const;
 };
 

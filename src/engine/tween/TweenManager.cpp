@@ -228,7 +228,16 @@ bool GotoTweener(TweenNode& n, double to, const Watch& w) {
         Startup(n);
     }
     int64_t loop = n.loopAt(to);
-    n.setter(ValueAt(n, loop, n.localAt(to, loop)));
+    if (n.kind == TweenKind::Path && n.relative) {
+        const TweenValue now = n.getter();
+        if (n.hasWritten && !std::equal(now.v, now.v + n.dims, n.written.v)) {
+            n.start = now;
+        }
+    }
+    const TweenValue value = ValueAt(n, loop, n.localAt(to, loop));
+    n.setter(value);
+    n.written = value;
+    n.hasWritten = true;
     n.position = to;
     if (!Fire(n.onUpdate, w)) {
         return false;

@@ -66,6 +66,8 @@ struct TweenNode {
     std::function<void(const TweenValue&)> setter;
     std::vector<TweenValue> points; // Path: offsets, first and last zero
     std::vector<double> times;      // Path: cumulative seconds of each point
+    TweenValue written;             // Path, relative: the value set at the last step
+    bool hasWritten = false;
 
     std::vector<SequenceItem> items; // Sequence: sorted by start
     double lastInsert = 0.0;         // Sequence: where Join places a tween

@@ -19,6 +19,7 @@
 #include "game/player/PlayerController.h"
 #include "game/presentation/AudioController.h"
 #include "game/presentation/PoolController.h"
+#include "game/save/Preferences.h"
 
 #include <cmath>
 
@@ -188,6 +189,10 @@ void Enemy::TakeDamage(int32_t /*damage*/) {
     PlaySound(SoundEffectType::KillEnemy);
     if (GameController* game = GameController::Instance()) {
         game->AddScore(ScorePerKill, ScoreCountSeconds);
+        if (Preferences::Current().ScreenShake) {
+            game->ShakeCamera(GameController::KillShakeSeconds, GameController::KillShakeStrength,
+                              GameController::ShakeVibrato, GameController::ShakeRandomness);
+        }
     }
     if (PoolController* pools = PoolController::Instance()) {
         pools->PlayParticleSystemAtLocation(PoolController::PoolParticleType::EnemyExplosion,

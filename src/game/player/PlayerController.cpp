@@ -14,6 +14,7 @@
 #include "game/core/AssetController.h"
 #include "game/core/GameController.h"
 #include "game/presentation/PoolController.h"
+#include "game/save/Preferences.h"
 #include "game/save/SaveGameController.h"
 #include "game/ui/UIController.h"
 
@@ -187,6 +188,20 @@ bool PlayerController::ReadPointer(engine::Vector3& worldPosition) const {
 void PlayerController::UpdatePointer() {
     engine::Vector3 pointer;
     const bool down = ReadPointer(pointer);
+    const bool fingerOrMouse =
+        down && (engine::Input::touchCount() > 0 || engine::Input::GetMouseButton(0));
+    // Relative steering: the target moves as the finger moves, from the character's place when
+    // it touched, so the finger need not cover the character.
+    if (fingerOrMouse && Preferences::Current().RelativeSteering) {
+        if (!_relativeSteeringHeld) {
+            _relativeSteeringHeld = true;
+            _relativePointerStartX = pointer.x;
+            _relativeCharacterStartX = transform()->position().x;
+        }
+        pointer.x = _relativeCharacterStartX + (pointer.x - _relativePointerStartX);
+    } else {
+        _relativeSteeringHeld = false;
+    }
     // Arrow keys steer with the finger up too.
     _dragCurrentPosition = pointer;
     if (!down) {
@@ -482,6 +497,11 @@ void PlayerController::TakeDamage(int32_t /*damage*/) {
         return;
     }
     const int32_t health = _hearts.LoseHeart();
+    if (GameController* game = GameController::Instance();
+        game != nullptr && Preferences::Current().ScreenShake) {
+        game->ShakeCamera(GameController::HitShakeSeconds, GameController::HitShakeStrength,
+                          GameController::ShakeVibrato, GameController::ShakeRandomness);
+    }
     StopTask(_hurtTask);
     _hurtTask = StartTask(PlayHurtAnimation());
     _hearts.Refresh();

@@ -172,6 +172,10 @@ private:
     engine::Vector3 _playerStartPosition;
     bool _playerCharacterWaitingForFirstInput = true;
     bool _touchingScreen = false;
+    // Relative steering (a preference): where the finger and the character were at the touch.
+    bool _relativeSteeringHeld = false;
+    float _relativePointerStartX = 0.0f;
+    float _relativeCharacterStartX = 0.0f;
     engine::Vector3 _dragCurrentPosition;
     float _moveTowardX = 0.0f;
     float _maxDownwardSpeed = -9.0f;

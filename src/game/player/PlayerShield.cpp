@@ -1,11 +1,23 @@
 // The shield's charge and the showing of its object.
 #include "game/player/PlayerShield.h"
 
+#include "engine/render/SpriteRenderer.h"
+#include "game/save/Preferences.h"
+
 #include <utility>
 
 void PlayerShield::Setup(engine::Ref<engine::GameObject> shieldObject, float shieldMaxCapacity) {
     _shieldObject = std::move(shieldObject);
     _shieldMaxCapacity = shieldMaxCapacity;
+    if (engine::GameObject* shield = _shieldObject.get()) {
+        if (const auto* sprite = shield->GetComponent<engine::SpriteRenderer>()) {
+            _layoutAlpha = sprite->color().a;
+        }
+    }
+}
+
+float PlayerShield::ShownAlpha() const {
+    return _layoutAlpha * Preferences::Current().FlashStrength;
 }
 
 void PlayerShield::Reset() {
@@ -47,7 +59,15 @@ void PlayerShield::Hide() {
 }
 
 void PlayerShield::SetShown(bool shown) {
-    if (engine::GameObject* shield = _shieldObject.get()) {
-        shield->SetActive(shown);
+    engine::GameObject* shield = _shieldObject.get();
+    if (shield == nullptr) {
+        return;
     }
+    // The strength is read at each flash, so a change in the options holds from the next one.
+    if (auto* sprite = shown ? shield->GetComponent<engine::SpriteRenderer>() : nullptr) {
+        engine::Color color = sprite->color();
+        color.a = ShownAlpha();
+        sprite->set_color(color);
+    }
+    shield->SetActive(shown);
 }

@@ -25,11 +25,14 @@ public:
     void Hide();
 
     WeaponState ShieldState() const { return _shieldState; }
+    // The shield's opacity as shown: the layout's, scaled by the flash-strength preference.
+    float ShownAlpha() const;
 
 private:
     void SetShown(bool shown);
 
     engine::Ref<engine::GameObject> _shieldObject;
+    float _layoutAlpha = 1.0f;
     float _shieldMaxCapacity = 0.6f;
 
     WeaponState _shieldState = WeaponState::Ready;
