@@ -9,6 +9,7 @@
 #include "fixtures/MenuScene.h"
 #include "fixtures/SavedFile.h"
 #include "fixtures/SceneJson.h"
+#include "game/save/Preferences.h"
 #include "game/save/SaveGameController.h"
 #include "game/ui/ButtonSlider.h"
 #include "game/ui/UIController.h"
@@ -16,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -261,6 +263,46 @@ TEST_F(UIOptionsIconLayoutTest, IconTogglesFollowTheStoredFlagSoTheFirstTapChang
     options->SwitchVibrate();
     EXPECT_TRUE(Record().VibrateEnabled);
     EXPECT_EQ(SpriteOf("Vibrate"), "IconVibrateOn");
+}
+
+TEST_F(UIOptionsTest, ComfortPageSetsThePreferencesAndLeavingWritesTheirFile) {
+    ui->DisplayUIMainMenu();
+    ui->DisplayUIOptions();
+    engine::GameObject* first = MenuScene::Find("UI/Options/Panel/Card");
+    engine::GameObject* comfort = MenuScene::Find("UI/Options/Panel/ComfortCard");
+    EXPECT_FALSE(comfort->activeSelf()) << "the first page opens first";
+    Click(MenuScene::Find("UI/Options/Panel/Card/Comfort")->GetComponent<engine::Button>());
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_TRUE(comfort->activeSelf());
+
+    const char* const toggles[] = {"ScreenShake", "BrightShaft", "RelativeSteering"};
+    for (const char* row : toggles) {
+        Click(MenuScene::Find("UI/Options/Panel/ComfortCard/" + std::string(row) + "/Toggle")
+                  ->GetComponent<engine::Toggle>());
+    }
+    const PreferencesData& p = Preferences::Current();
+    EXPECT_TRUE(p.ScreenShake);
+    EXPECT_TRUE(p.BrightShaft);
+    EXPECT_TRUE(p.RelativeSteering);
+    auto* step =
+        MenuScene::Find("UI/Options/Panel/ComfortCard/Flash/Step")->GetComponent<engine::Button>();
+    auto* label = MenuScene::Find("UI/Options/Panel/ComfortCard/Flash/Step/Face/Label")
+                      ->GetComponent<engine::Text>();
+    EXPECT_EQ(label->text(), "100%");
+    for (const char* shown : {"50%", "25%", "100%", "50%"}) {
+        Click(step);
+        EXPECT_EQ(label->text(), shown);
+    }
+    EXPECT_FLOAT_EQ(p.FlashStrength, 0.5f);
+
+    ui->UIHide();
+    EXPECT_TRUE(first->activeSelf()) << "the next visit starts on the first page";
+    EXPECT_FALSE(comfort->activeSelf());
+    std::ifstream file(_saveDir / Preferences::FileName);
+    const nlohmann::json written = nlohmann::json::parse(file);
+    EXPECT_EQ(written["ScreenShake"], true);
+    EXPECT_EQ(written["FlashStrength"], 0.5);
+    Preferences::Reset();
 }
 
 } // namespace

@@ -1,15 +1,20 @@
-// The options' volume rows, switches and set-ups for both layouts, and the save on leaving.
+// The options' volume rows, switches and set-ups for both layouts, the comfort page, and the
+// save of the record and the preferences on leaving.
 #include "game/ui/UIOptions.h"
 
+#include "engine/platform/Application.h"
 #include "engine/render/SpriteField.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/player/PlayerController.h"
 #include "game/presentation/AudioController.h"
+#include "game/save/Preferences.h"
 #include "game/save/SaveGameController.h"
 #include "game/ui/UIConfirm.h"
 #include "game/ui/UIController.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -36,6 +41,11 @@ void UIOptions::Hide(bool hideUIBackground) {
     UIScreen::Hide(hideUIBackground);
     if (SaveGameController* save = SaveGameController::Instance()) {
         save->SaveGame();
+    }
+    ShowMainPage();
+    if (std::string why; !Preferences::Save(engine::Application::persistentDataPath(), &why)) {
+        engine::Application::ReportLog("the preferences could not be saved: " + why,
+                                       "UIOptions.Hide ()", engine::LogType::Error);
     }
     if (PlayerController* player = PlayerController::Instance()) {
         player->PanAwayFromGameplay(false);
@@ -187,6 +197,77 @@ void UIOptions::UpdateGameUI() {
     SetupTutorial();
 }
 
+void UIOptions::ShowComfortPage() {
+    ClickSound();
+    SetupComfort();
+    if (engine::GameObject* main = _mainPageObject.get()) {
+        main->SetActive(false);
+    }
+    if (engine::GameObject* comfort = _comfortPageObject.get()) {
+        comfort->SetActive(true);
+    }
+}
+
+void UIOptions::ShowMainPage() {
+    if (engine::GameObject* comfort = _comfortPageObject.get()) {
+        comfort->SetActive(false);
+    }
+    if (engine::GameObject* main = _mainPageObject.get()) {
+        main->SetActive(true);
+    }
+}
+
+void UIOptions::SwitchScreenShake() {
+    ClickSound();
+    if (const engine::Toggle* toggle = _screenShakeToggle.get()) {
+        Preferences::Current().ScreenShake = toggle->isOn();
+    }
+}
+
+void UIOptions::SwitchBrightShaft() {
+    ClickSound();
+    if (const engine::Toggle* toggle = _brightShaftToggle.get()) {
+        Preferences::Current().BrightShaft = toggle->isOn();
+    }
+}
+
+void UIOptions::SwitchRelativeSteering() {
+    ClickSound();
+    if (const engine::Toggle* toggle = _relativeSteeringToggle.get()) {
+        Preferences::Current().RelativeSteering = toggle->isOn();
+    }
+}
+
+void UIOptions::CycleFlashStrength() {
+    ClickSound();
+    float& strength = Preferences::Current().FlashStrength;
+    // The next step below the current strength, or full again after the last.
+    float next = FlashStrengthSteps[0];
+    for (float step : FlashStrengthSteps) {
+        if (step < strength - 1e-4f) {
+            next = step;
+            break;
+        }
+    }
+    strength = next;
+    SetupComfort();
+}
+
+void UIOptions::SetupComfort() {
+    const PreferencesData& p = Preferences::Current();
+    for (auto [toggle, on] : {std::pair{_screenShakeToggle.get(), p.ScreenShake},
+                              std::pair{_brightShaftToggle.get(), p.BrightShaft},
+                              std::pair{_relativeSteeringToggle.get(), p.RelativeSteering}}) {
+        if (toggle != nullptr) {
+            toggle->SetIsOnWithoutNotify(on);
+        }
+    }
+    if (engine::Text* label = _flashStrengthText.get()) {
+        label->set_text(std::to_string(static_cast<int>(std::lround(p.FlashStrength * 100.0f))) +
+                        "%");
+    }
+}
+
 void UIOptions::ConfirmResetGame() {
     UIController* ui = UIController::Instance();
     if (auto* confirm = dynamic_cast<UIConfirm*>(ui != nullptr ? ui->UIConfirm() : nullptr)) {
@@ -200,6 +281,12 @@ template <> void engine::ComponentRegistration<UIOptions>::Describe(TypeBuilder<
         .Field("_sfxButtonArray", &UIOptions::_sfxButtonArray)
         .Field("_vibrateToggle", &UIOptions::_vibrateToggle)
         .Field("_tutorialToggle", &UIOptions::_tutorialToggle)
+        .Field("_mainPageObject", &UIOptions::_mainPageObject)
+        .Field("_comfortPageObject", &UIOptions::_comfortPageObject)
+        .Field("_screenShakeToggle", &UIOptions::_screenShakeToggle)
+        .Field("_brightShaftToggle", &UIOptions::_brightShaftToggle)
+        .Field("_relativeSteeringToggle", &UIOptions::_relativeSteeringToggle)
+        .Field("_flashStrengthText", &UIOptions::_flashStrengthText)
         .Field("_musicImage", &UIOptions::_musicImage)
         .Field("_soundImage", &UIOptions::_soundImage)
         .Field("_vibrateImage", &UIOptions::_vibrateImage)
@@ -217,6 +304,12 @@ template <> void engine::ComponentRegistration<UIOptions>::Describe(TypeBuilder<
         .EntryPoint("SwitchVibrate", &UIOptions::SwitchVibrate)
         .EntryPoint("SwitchTutorial", &UIOptions::SwitchTutorial)
         .EntryPoint("UpdateGameUI", &UIOptions::UpdateGameUI)
-        .EntryPoint("ConfirmResetGame", &UIOptions::ConfirmResetGame);
+        .EntryPoint("ConfirmResetGame", &UIOptions::ConfirmResetGame)
+        .EntryPoint("ShowComfortPage", &UIOptions::ShowComfortPage)
+        .EntryPoint("ShowMainPage", &UIOptions::ShowMainPage)
+        .EntryPoint("SwitchScreenShake", &UIOptions::SwitchScreenShake)
+        .EntryPoint("SwitchBrightShaft", &UIOptions::SwitchBrightShaft)
+        .EntryPoint("SwitchRelativeSteering", &UIOptions::SwitchRelativeSteering)
+        .EntryPoint("CycleFlashStrength", &UIOptions::CycleFlashStrength);
 }
 DEEPSHOT_REGISTER(UIOptions);

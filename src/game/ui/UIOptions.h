@@ -1,6 +1,7 @@
 // The options screen: music and sound-effect volumes, vibration and the tutorial, kept in the
 // save record and written when the screen is left, and the reset of all progress. Two layouts:
-// a row of volume-step buttons per channel with toggles, or on/off icon buttons.
+// a row of volume-step buttons per channel with toggles, or on/off icon buttons. A second page
+// holds the comfort preferences, kept in their own file.
 #pragma once
 
 #include "engine/core/EnumNames.h"
@@ -8,6 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/ui/UIScreen.h"
 
@@ -52,6 +54,19 @@ public:
     // Asks whether to reset all progress.
     void ConfirmResetGame();
 
+    // The comfort page instead of the first page, and back; leaving the screen goes back too.
+    void ShowComfortPage();
+    void ShowMainPage();
+    // The comfort switches (each plays the click first); the flash strength steps down through
+    // FlashStrengthSteps and wraps back to full.
+    void SwitchScreenShake();
+    void SwitchBrightShaft();
+    void SwitchRelativeSteering();
+    void CycleFlashStrength();
+    // The comfort page in line with the preferences in force.
+    void SetupComfort();
+    static constexpr float FlashStrengthSteps[] = {1.0f, 0.5f, 0.25f};
+
     UIOptionsType CurrentUIOptions() const { return _uiOptionsType; }
 
 private:
@@ -64,6 +79,12 @@ private:
     std::vector<engine::Ref<engine::Button>> _sfxButtonArray;
     engine::Ref<engine::Toggle> _vibrateToggle;
     engine::Ref<engine::Toggle> _tutorialToggle;
+    engine::Ref<engine::GameObject> _mainPageObject;
+    engine::Ref<engine::GameObject> _comfortPageObject;
+    engine::Ref<engine::Toggle> _screenShakeToggle;
+    engine::Ref<engine::Toggle> _brightShaftToggle;
+    engine::Ref<engine::Toggle> _relativeSteeringToggle;
+    engine::Ref<engine::Text> _flashStrengthText;
     engine::Ref<engine::Image> _musicImage;
     engine::Ref<engine::Image> _soundImage;
     engine::Ref<engine::Image> _vibrateImage;
