@@ -134,6 +134,9 @@ int64_t CommandLine::FrameLimit() const {
 
 engine::RuntimePlatform CommandLine::Platform() const {
     using engine::RuntimePlatform;
+    if (platform.empty()) {
+        return headless ? RuntimePlatform::WindowsEditor : RuntimePlatform::Desktop;
+    }
     return platform == "android"   ? RuntimePlatform::Android
            : platform == "ios"     ? RuntimePlatform::IPhonePlayer
            : platform == "desktop" ? RuntimePlatform::Desktop

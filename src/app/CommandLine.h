@@ -39,8 +39,9 @@ struct CommandLine {
     // or it fails), software headless.
     std::string renderer;
     std::string audioOut; // WAV file the mix is rendered into instead of a sound device
-    // The run environment: "editor" (desktop test run), "android", "ios" or "desktop".
-    std::string platform = "editor";
+    // The run environment: "editor" (desktop test run), "android", "ios" or "desktop"; empty:
+    // "desktop" in a window (the standalone game), "editor" headless.
+    std::string platform;
     // The build type: "publish", "qa" or "debug".
     std::string build = "publish";
     // How the simulated ads provider of the phone environments behaves: "fill" (every ad loads),

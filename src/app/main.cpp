@@ -235,9 +235,6 @@ int main(int argc, char** argv) {
     }
     engine::Application::SetDataPath(cl.dataDir);
     engine::Application::SetOpenURLsForReal(!cl.headless);
-    // A window is the standalone desktop game; a headless run is a test run.
-    engine::Application::SetPlatform(cl.headless ? engine::RuntimePlatform::WindowsEditor
-                                                 : engine::RuntimePlatform::Desktop);
     engine::Device::SetForcedOffline(cl.offline);
     engine::Application::SetPlatform(cl.Platform());
     GameController::SetLaunchBuild(cl.Build());
