@@ -147,3 +147,34 @@ TEST(CommandLine, ClickOnAMissingObjectIsReportedAndFailsTheRun) {
     EXPECT_NE(r.out.find("'UI/NoSuchButton' (frame 290)"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("'Nowhere' (frame 291)"), std::string::npos) << r.out;
 }
+
+TEST(CommandLine, DataIsFoundBesideTheProgramOrHereAndOtherwiseTheProgramSaysWhereItLooked) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("deepshot-data-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "save");
+    auto run = [&dir](const fs::path& binary, const fs::path& from) {
+        const std::string cmd = "cd " + from.string() + " && " + binary.string() +
+                                " --headless --frames 2 --save-dir " + (dir / "save").string() +
+                                " 2>&1";
+        FILE* pipe = popen(cmd.c_str(), "r");
+        return FinishGame(pipe);
+    };
+    // The build folder links data/ beside the program: any working folder will do.
+    EXPECT_EQ(run(DEEPSHOT_BINARY, dir).exitCode, 0);
+
+    // A program with no data beside it, started where there is none either.
+    fs::copy_file(DEEPSHOT_BINARY, dir / "deepshot");
+    fs::permissions(dir / "deepshot", fs::perms::owner_exec, fs::perm_options::add);
+    const GameOutput lost = run(dir / "deepshot", dir / "save");
+    EXPECT_EQ(lost.exitCode, 1);
+    EXPECT_NE(lost.out.find("cannot find the game's data folder (looked in " +
+                            (dir / "data").string() + ", " + (dir / "save" / "data").string() +
+                            "); pass it with --data DIR"),
+              std::string::npos)
+        << lost.out;
+    // The working folder's data/ serves when there is none beside the program.
+    fs::create_directory_symlink(DEEPSHOT_SOURCE_DIR "/data", dir / "save" / "data");
+    EXPECT_EQ(run(dir / "deepshot", dir / "save").exitCode, 0);
+    fs::remove_all(dir);
+}
