@@ -1,6 +1,7 @@
 // Dropdown: the caption shows the chosen option; a click opens the list over everything, a pick
-// sets the value (an event only on change) and closes it, a tap outside closes it as it was;
-// the list opens upward near the screen's bottom; scene files set the options and bindings.
+// sets the value (an event only on change) and closes it, a tap outside closes it as it was; a
+// dropdown with no choice keeps its prompt until any pick; the list opens upward near the
+// screen's bottom; scene files set the options and bindings.
 #include "engine/ui/Dropdown.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -143,4 +144,20 @@ TEST_F(DropdownTest, ValuesAreClampedToTheOptionsAndSceneFilesSetThem) {
     EXPECT_EQ(loaded->options(), (std::vector<std::string>{"Low", "High"}));
     EXPECT_EQ(loaded->captionText()->text(), "High");
     EXPECT_EQ(loaded->itemHeight(), 50.0f);
+}
+
+TEST_F(DropdownTest, WithNoChoiceTheCaptionKeepsItsPromptAndAnyPickIsAChange) {
+    Dropdown* dropdown = MakeDropdown(100);
+    dropdown->ClearSelection();
+    _caption->set_text("Pick one");
+    dropdown->set_options({"Easy", "Normal", "Hard"});
+    EXPECT_EQ(dropdown->value(), -1);
+    EXPECT_EQ(_caption->text(), "Pick one");
+
+    Tap({200, 120});
+    ASSERT_TRUE(dropdown->IsExpanded());
+    Tap({200, 160}); // the first item, the one a cleared dropdown held before
+    EXPECT_EQ(dropdown->value(), 0);
+    EXPECT_EQ(_caption->text(), "Easy");
+    EXPECT_EQ(_events, (std::vector<int>{0}));
 }

@@ -44,7 +44,7 @@ void Dropdown::set_captionText(Text* text) {
 
 void Dropdown::set_options(std::vector<std::string> options) {
     _options = std::move(options);
-    _value = ClampValue(_value);
+    _value = _value < 0 ? _value : ClampValue(_value);
     RefreshShownValue();
 }
 
@@ -79,9 +79,11 @@ void Dropdown::Set(int v, bool notify) {
 }
 
 void Dropdown::RefreshShownValue() {
-    if (Text* caption = _captionText.get()) {
-        caption->set_text(_options.empty() ? std::string() : _options[static_cast<size_t>(_value)]);
+    Text* caption = _captionText.get();
+    if (caption == nullptr || _value < 0) {
+        return;
     }
+    caption->set_text(_options.empty() ? std::string() : _options[static_cast<size_t>(_value)]);
 }
 
 void Dropdown::Show() {
@@ -209,7 +211,7 @@ void Dropdown::Awake() {
     // A copy of an open dropdown does not own the original's list.
     _list.reset();
     _blocker.reset();
-    _value = ClampValue(_value);
+    _value = _value < 0 ? -1 : ClampValue(_value);
     RefreshShownValue();
 }
 

@@ -1,7 +1,8 @@
 // A pick-one-of-many widget: the caption shows the chosen option's text. A click opens a list
 // of the options under the dropdown (over it when there is no room below), on top of the
 // whole canvas; picking an item sets value (onValueChanged runs when it changes) and closes the
-// list, and a tap anywhere outside the list closes it without a change.
+// list, and a tap anywhere outside the list closes it without a change. A dropdown can also
+// hold no choice (value -1) until the first pick.
 // Items are copies of itemTemplate (an inactive object; the first Text in it gets the option's
 // text) or, without one, plain rectangles in itemColor with a label in itemTextColor.
 #pragma once
@@ -32,11 +33,14 @@ public:
     void set_options(std::vector<std::string> options);
     void AddOptions(const std::vector<std::string>& options);
     void ClearOptions();
-    // Index of the chosen option (0 when there are none).
+    // Index of the chosen option (0 when there are none, -1 after ClearSelection).
     int value() const { return _value; }
     // Clamped to the options; runs onValueChanged when the value changes.
     void set_value(int v) { Set(v, true); }
     void SetValueWithoutNotify(int v) { Set(v, false); }
+    // No option is chosen (value -1) and the caption keeps its text, so that a prompt can stand
+    // there; the next pick of any option is a change.
+    void ClearSelection() { _value = -1; }
     UIEvent<int>& onValueChanged() { return _onValueChanged; }
     // May be null (plain items are made).
     RectTransform* itemTemplate() const { return _itemTemplate.get(); }
