@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Settings.h"
+#include "fixtures/AgeGate.h"
 #include "fixtures/EngineFixture.h"
 #include "fixtures/LoopbackHttpServer.h"
 #include "game/debug/Debug.h"
@@ -62,9 +63,7 @@ protected:
         UseUploadUrl(url);
         return CreateScene(range);
     }
-    static void SetRange(AgeRange range) {
-        SaveGameController::Instance()->SaveGameData().AgeRangeType = range;
-    }
+    static void SetRange(AgeRange range) { AgeGate::Restart(range); }
 
     // Frames with a short pause after each, for the server thread, until done holds.
     template <typename Done> static void StepUntil(Done done, int maxFrames = 5000) {
@@ -354,7 +353,7 @@ TEST_F(AnalyticsControllerTest, AttributionSettingsAreReadWithWhiteSpaceRemoved)
     }
 }
 
-TEST_F(AnalyticsControllerTest, AgeGateTakesOnlyAnEmptyInstanceAndReadsTheSaveRecord) {
+TEST_F(AnalyticsControllerTest, AgeGateTakesOnlyAnEmptyInstanceAndReadsTheSaveRecordAtCreation) {
     auto* first = engine::GameObject::Create("Gate")->AddComponent<UIPrivacyController>();
     EXPECT_EQ(first->AgeRange(), AgeRange::None); // no save controller yet
     auto* second = engine::GameObject::Create("Gate2")->AddComponent<UIPrivacyController>();
@@ -365,13 +364,14 @@ TEST_F(AnalyticsControllerTest, AgeGateTakesOnlyAnEmptyInstanceAndReadsTheSaveRe
     EXPECT_EQ(UIPrivacyController::Instance(), first);
     EXPECT_FALSE(second->gameObject()->destroyQueued());
     EXPECT_FALSE(first->gameObject()->persistent());
-    EXPECT_EQ(first->AgeRange(), AgeRange::ThirteenToSeventeen);
+    EXPECT_EQ(first->AgeRange(), AgeRange::None); // the record changed, not the answer
 
     engine::Destroy(first->gameObject());
     Step(1);
     EXPECT_EQ(UIPrivacyController::Instance(), nullptr);
     auto* third = engine::GameObject::Create("Gate3")->AddComponent<UIPrivacyController>();
     EXPECT_EQ(UIPrivacyController::Instance(), third);
+    EXPECT_EQ(third->AgeRange(), AgeRange::ThirteenToSeventeen);
 }
 
 TEST_F(AnalyticsControllerTest, ADuplicateControllerRemovesItselfAndKeepsTheClient) {

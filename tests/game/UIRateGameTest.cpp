@@ -7,6 +7,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneFile.h"
+#include "fixtures/AgeGate.h"
 #include "fixtures/EngineFixture.h"
 #include "fixtures/SceneJson.h"
 #include "fixtures/StandInScreen.h"
@@ -119,7 +120,7 @@ TEST_F(UIRateGameTest, CanDisplayNeedsEnabledOldEnoughNotPostponedAndMoreThanFou
         GameController::Instance()->ResetGameCounters();
         StartRuns(c.runs);
         Record().UIRateGameEnabled = c.enabled;
-        Record().AgeRangeType = c.age;
+        AgeGate::Restart(c.age);
         Record().UIRateGameNextShowTime =
             NowTicks + c.nextShowMinutesFromNow * UIRateGame::TicksPerMinute;
         EXPECT_EQ(UIRateGame::CanDisplay(), c.expected);
