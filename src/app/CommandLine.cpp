@@ -48,6 +48,11 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
                    "tap the centre of the object at PATH in frame FRAME (PATH@FRAME; repeatable)")
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    std::vector<std::string> typeTexts;
+    app.add_option("--type", typeTexts,
+                   "type TEXT into the focused text field in frame FRAME (TEXT@FRAME; repeatable)")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_flag("--bot", bot, "let the autoplay bot play");
     app.add_option("--runs", runs, "stop once N runs have ended (N >= 1)");
     app.add_flag("--draw-every-frame", drawEveryFrame, "headless: draw every frame");
@@ -101,6 +106,15 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
             return 2;
         }
         clicks.Add(std::move(click));
+    }
+    for (const std::string& text : typeTexts) {
+        ClickScript::Typing typing;
+        std::string error;
+        if (!ClickScript::ParseTyping(text, typing, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        clicks.Add(std::move(typing));
     }
     if (headless && renderer == "accelerated") {
         std::fprintf(stderr, "--renderer accelerated needs a window; headless runs draw in "

@@ -31,7 +31,7 @@ struct CommandLine {
     int windowHeight = 960;
     bool windowGiven = false;    // --window: else a window takes the remembered size
     bool dataGiven = false;      // --data: else data/ is looked for beside the program and here
-    ClickScript clicks;          // --click PATH@FRAME, any number
+    ClickScript clicks;          // --click PATH@FRAME and --type TEXT@FRAME, any number
     bool bot = false;            // the autoplay bot plays
     std::optional<int> runs;     // stop once this many runs have ended (at least 1)
     bool drawEveryFrame = false; // headless: draw every frame, so drawing can be measured

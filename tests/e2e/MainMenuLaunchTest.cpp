@@ -1,6 +1,6 @@
-// The shipped start-up: after the splash the game scene opens on the main menu, whose panel is
-// the only one on screen, and a tap on its options button and the back key work on the real
-// layout.
+// The shipped start-up: after the splash and the date of birth the game scene opens on the main
+// menu, whose panel is the only one on screen, and a tap on its options button and the back key
+// work on the real layout.
 #include "engine/core/ObjectStore.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/Display.h"
@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "fixtures/AgeGate.h"
 #include "fixtures/DisplayFixture.h"
 #include "fixtures/MenuScene.h"
 #include "game/debug/Debug.h"
@@ -32,6 +33,8 @@ protected:
             Step();
         }
         ASSERT_EQ(engine::SceneManager::activeSceneName(), "Game");
+        // A first start asks for the date of birth before the first screen.
+        ASSERT_TRUE(AgeGate::AnswerAsAdult());
         StepSeconds(0.5);
         ui = UIController::Instance();
         ASSERT_NE(ui, nullptr);

@@ -9,6 +9,7 @@
 #include "engine/platform/Device.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
+#include "fixtures/AgeGate.h"
 #include "fixtures/DisplayFixture.h"
 #include "game/bot/TapTarget.h"
 #include "game/core/WorldController.h"
@@ -43,6 +44,7 @@ protected:
             Step(1, 0.1);
         }
         ASSERT_EQ(engine::SceneManager::activeSceneName(), "Game");
+        ASSERT_TRUE(AgeGate::AnswerAsAdult(_frameSeconds));
         Wait(0.5);
         ui = UIController::Instance();
         world = WorldController::Instance();

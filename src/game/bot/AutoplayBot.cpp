@@ -81,6 +81,9 @@ AutoplayBot::AutoplayBot() {
 }
 
 void AutoplayBot::BeforeFrame() {
+    if (_ageGate.BeforeFrame()) {
+        return;
+    }
     const UIController* ui = UIController::Instance();
     if (ui == nullptr) {
         return;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/math/Vector2.h"
+#include "game/bot/AgeGateAnswerer.h"
 #include "game/bot/ShaftView.h"
 #include "game/ui/UIController.h"
 
@@ -81,6 +82,7 @@ private:
     bool BatBelow(float x, float y) const;
     bool ThreatClose(float x, float y) const;
 
+    AgeGateAnswerer _ageGate;
     ShaftView _view;
     std::vector<engine::Button*> _buttons;
     bool _fingerDown = false;

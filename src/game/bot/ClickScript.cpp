@@ -1,4 +1,4 @@
-// Command-line taps, turned into scripted touches at their frames.
+// Command-line taps and typing, turned into scripted input at their frames.
 #include "game/bot/ClickScript.h"
 
 #include "engine/input/InputScript.h"
@@ -7,23 +7,38 @@
 #include <charconv>
 #include <cstdio>
 
-bool ClickScript::Parse(const std::string& text, Click& out, std::string& error) {
+namespace {
+
+// Splits "WHAT@FRAME" at its last '@'; option and example name the option in the message.
+bool SplitAtFrame(const std::string& text, const char* option, const char* example,
+                  std::string& what, int64_t& frame, std::string& error) {
     size_t at = text.rfind('@');
     if (at == std::string::npos || at == 0) {
-        error = "--click: expected PATH@FRAME, for example UI/MainMenu/Panel/Play@300";
+        error = std::string(option) + ": expected " + example;
         return false;
     }
-    int64_t frame = 0;
     const char* first = text.data() + at + 1;
     const char* last = text.data() + text.size();
     auto [end, ec] = std::from_chars(first, last, frame);
     if (ec != std::errc{} || end != last || first == last || frame < 1) {
-        error = "--click: the frame after '@' must be a whole number from 1 (" + text + ")";
+        error = std::string(option) + ": the frame after '@' must be a whole number from 1 (" +
+                text + ")";
         return false;
     }
-    out.path = text.substr(0, at);
-    out.frame = frame;
+    what = text.substr(0, at);
     return true;
+}
+
+} // namespace
+
+bool ClickScript::Parse(const std::string& text, Click& out, std::string& error) {
+    return SplitAtFrame(text, "--click", "PATH@FRAME, for example UI/MainMenu/Panel/Play@300",
+                        out.path, out.frame, error);
+}
+
+bool ClickScript::ParseTyping(const std::string& text, Typing& out, std::string& error) {
+    return SplitAtFrame(text, "--type", "TEXT@FRAME, for example 1990@400", out.text, out.frame,
+                        error);
 }
 
 bool ClickScript::BeforeFrame(int64_t frame) const {
@@ -45,6 +60,11 @@ bool ClickScript::BeforeFrame(int64_t frame) const {
                          click.path.c_str(), static_cast<long long>(frame));
         }
         engine::InputScript::Tap(0, *point);
+    }
+    for (const Typing& typing : _typing) {
+        if (typing.frame == frame) {
+            engine::InputScript::TypeText(typing.text);
+        }
     }
     return ok;
 }
