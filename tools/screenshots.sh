@@ -41,15 +41,15 @@ run() {
         --save-dir "$save" --window "$size" --frames "$frames" --report "$@" 2>>"$work/stderr")
 }
 
-# report KEY : reads one value out of the report on stdin ("screen": the active screen,
-# "title": the last game over's title).
+# report KEY : reads one value out of the report on stdin ("screen": the active screen, or
+# AgeGate while the date-of-birth form is up; "title": the last game over's title).
 report() {
     python3 -c '
 import json, sys
 r = json.load(sys.stdin)
 key = sys.argv[1]
 if key == "screen":
-    print(r["screens"][-1])
+    print("AgeGate" if r.get("ageGate", {}).get("form") else (r["screens"] or [""])[-1])
 elif key == "title":
     print(r.get("gameOver", {}).get("title", "").replace("\n", " "))
 else:
@@ -178,8 +178,26 @@ endShot() {
     shot "$name" "$size" $((first + 14)) "$screen" "$(copy "$save")" "$@"
 }
 
+# answer : sets answerArgs to the taps and typing of an adult player answering the
+# date-of-birth form a first start shows (frame 252 at the latest); FILLED=1 stops before
+# submitting, ERROR=1 enters a date still to come (31 December of this year) instead.
+answer() {
+    local form=UI/Privacy/Portrait/Card month=5 day=15 year=1990
+    [ "${ERROR:-0}" = 1 ] && month=11 day=31 year=2999
+    answerArgs=(--click "$form/Month@270" --click "UI/Dropdown List/Item $month@280"
+        --click "$form/Day@290" --type "$day@295" --click "$form/Year@300" --type "$year@305"
+        --click "$form/Prompt@310")
+    [ "${FILLED:-0}" = 1 ] || [ "${ERROR:-0}" = 1 ] || answerArgs+=(--click "$form/Submit@320")
+}
+
+# The base record has answered the form as an adult: later starts go straight to the menu.
 mkdir -p "$work/base"
-run "$work/base" 540x960 "$menu" >/dev/null
+answer
+run "$work/base" 540x960 $((menu + 100)) "${answerArgs[@]}" >/dev/null
+if ! grep -q '"AgeRangeType": 3' "$work/base/GameData.dat" 2>/dev/null; then
+    echo "FAILED: the date-of-birth form was not answered" >&2
+    exit 1
+fi
 if [ ! -s "$work/base/GameData.dat" ]; then
     echo "FAILED: the game wrote no save file" >&2
     cat "$work/stderr" >&2
@@ -223,6 +241,13 @@ for size in $menuSizes; do
             --click UI/MainMenu/Panel/Buttons/Shop@$menu \
             --click "UI/Shop/Panel/Card/Jumps/Jump${page##*:}@$((menu + 60))"
     done
+    # The date-of-birth form of a record that has no answer: empty, with a date still to come
+    # (submit stays disabled) and filled in.
+    shot age-empty "$size" $menu AgeGate "$(save a AgeRangeType=0)"
+    ERROR=1 answer
+    shot age-error "$size" 330 AgeGate "$(save ae AgeRangeType=0)" "${answerArgs[@]}"
+    FILLED=1 answer
+    shot age-filled "$size" 330 AgeGate "$(save af AgeRangeType=0)" "${answerArgs[@]}"
 done
 
 pause=HUD/Panel/PauseButton
