@@ -132,11 +132,13 @@ TEST(CommandLine, LargestSeedIsAccepted) {
     EXPECT_EQ(r.exitCode, 0) << r.out;
 }
 
-TEST(CommandLine, ClickNeedsAPathAndAFrameFromOne) {
-    for (const char* bad : {"--click UI", "--click UI@0", "--click UI@x", "--click @5"}) {
+TEST(CommandLine, ClickAndTypeNeedWhatAndAFrameFromOne) {
+    for (const char* bad : {"--click UI", "--click UI@0", "--click UI@x", "--click @5",
+                            "--type 1990", "--type 15@0", "--type @5"}) {
         GameOutput r = RunCli(std::string("--headless --frames 5 ") + bad);
         EXPECT_EQ(r.exitCode, 2) << bad << "\n" << r.out;
-        EXPECT_NE(r.out.find("--click"), std::string::npos) << bad;
+        const std::string option = std::string(bad).substr(0, std::string(bad).find(' '));
+        EXPECT_NE(r.out.find(option + ":"), std::string::npos) << bad << "\n" << r.out;
     }
 }
 
