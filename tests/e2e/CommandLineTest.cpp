@@ -115,8 +115,15 @@ TEST(CommandLine, PlatformAndAdsOptionsChooseTheRunEnvironmentAndTheProvidersBeh
         {"--platform android", 3, "loaded"},
         {"--platform ios --ads nofill", 3, "failed"},
     };
+    // The first start asks for the date of birth (no ad is requested before the answer); the
+    // later ones, on the same save folder, take the stored answer.
+    const std::string form = "UI/Privacy/Portrait/Card/";
+    std::string answer = " --click " + form + "Month@270 --click 'UI/Dropdown List/Item 5@280'" +
+                         " --click " + form + "Day@290 --type 15@295 --click " + form +
+                         "Year@300 --type 1990@305 --click " + form + "Submit@320 ";
     for (const Case& c : cases) {
-        GameOutput r = RunCli(std::string("--headless --frames 380 --report ") + c.args);
+        GameOutput r = RunCli(std::string("--headless --frames 450 --report ") + answer + c.args);
+        answer.clear();
         ASSERT_EQ(r.exitCode, 0) << c.args << "\n" << r.out;
         auto report = nlohmann::json::parse(r.out.substr(r.out.find('{')));
         const auto& requests = report["ads"]["requests"];
