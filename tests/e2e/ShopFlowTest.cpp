@@ -6,6 +6,7 @@
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
+#include "fixtures/AgeGate.h"
 #include "fixtures/DisplayFixture.h"
 #include "fixtures/MenuScene.h"
 #include "game/bot/TapTarget.h"
@@ -40,6 +41,8 @@ protected:
             Step();
         }
         ASSERT_EQ(engine::SceneManager::activeSceneName(), "Game");
+        // A first start asks for the date of birth before the first screen.
+        ASSERT_TRUE(AgeGate::AnswerAsAdult());
         StepSeconds(0.5);
         ui = UIController::Instance();
         shop = UIShop::Instance();
