@@ -17,6 +17,7 @@
 #include "engine/task/TaskScheduler.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UINavigation.h"
 #include "engine/web/WebRequestManager.h"
 
 namespace engine {
@@ -77,6 +78,8 @@ void Loop::RunFrame(double unscaledDelta) {
         ads != nullptr && ads->fullScreenAdShowing()) {
         Input::WithholdFromGame();
     }
+    // Under a full-screen ad the keys are withheld too, so the screen under it is not navigated.
+    UINavigation::Process();
     ObjectStore::RunPendingStarts();
     for (int steps = Time::TakeFixedSteps(); steps > 0; --steps) {
         Time::BeginFixedStep();
@@ -116,6 +119,7 @@ void Loop::Reset() {
     Device::Reset();
     Input::Reset();
     EventSystem::Reset();
+    UINavigation::Reset();
     RunReport::Reset();
     Pause() = PauseState{};
     H() = FrameHooks{};

@@ -4,9 +4,10 @@
 //   1. input: the platform hook, then Input::Poll turns the events queued since the last
 //      frame (SDL, scripts) into this frame's touches, buttons and keys; then the EventSystem
 //      routes pointer events to the UI (click handlers run before Update; what they create
-//      starts in step 2); a change of the application's pause state reported since the last
-//      frame reaches every OnApplicationPause between the poll and the UI routing; while a
-//      full-screen ad is up, the rest of the frame then reads no input (it is the ad's)
+//      starts in step 2) and UINavigation the keyboard's and gamepads' moves and presses; a
+//      change of the application's pause state reported since the last frame reaches every
+//      OnApplicationPause between the poll and the UI routing; while a full-screen ad is up,
+//      the rest of the frame then reads no input (it is the ad's), navigation included
 //   2. pending Starts
 //   3. fixed steps due: FixedUpdate, physics step, contact dispatch (per step)
 //   4. pending Starts (components created in step 3)

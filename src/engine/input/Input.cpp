@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,13 +32,16 @@ struct InputState {
     bool mouseEdge = false;
     bool mousePresent = false;
     Vector2 mousePosition;
-    std::array<bool, KeyCount> keyHeld{};
+    // Per key, one bit a source (InputEvent::KeyboardSource, GamepadSource) holding it.
+    std::array<uint8_t, KeyCount> keyHeld{};
     std::array<bool, KeyCount> keyDown{};
     std::array<bool, KeyCount> keyUp{};
     std::array<bool, KeyCount> keyEdge{};
     bool anyEdge = false;
     std::string typed;
-    Input::DevicesSeen seen;
+    InputDevicesSeen seen;
+    std::vector<std::string> gamepadNames;
+    std::vector<int> gamepads; // instance ids of the connected pads
 
     InputState() {
         queue.reserve(64);
@@ -141,17 +145,40 @@ bool MouseButton(const InputEvent& e, bool down) {
 bool Key(const InputEvent& e, bool down) {
     auto& s = S();
     auto k = static_cast<size_t>(e.key);
-    if (e.key == KeyCode::None || k >= KeyCount || s.keyHeld[k] == down) {
+    if (e.key == KeyCode::None || k >= KeyCount || e.id < 0 || e.id > 7) {
+        return true;
+    }
+    (e.id == InputEvent::GamepadSource ? s.seen.gamepad : s.seen.keyboard) = true;
+    const auto bit = static_cast<uint8_t>(1u << static_cast<unsigned>(e.id));
+    const auto held = static_cast<uint8_t>(down ? s.keyHeld[k] | bit : s.keyHeld[k] & ~bit);
+    if (held == s.keyHeld[k]) {
+        return true;
+    }
+    // Only the first press and the last release are edges; the others change no state seen.
+    if ((held != 0) == (s.keyHeld[k] != 0)) {
+        s.keyHeld[k] = held;
         return true;
     }
     if (s.keyEdge[k]) {
         return false;
     }
-    s.keyHeld[k] = down;
+    s.keyHeld[k] = held;
     (down ? s.keyDown : s.keyUp)[k] = true;
     s.keyEdge[k] = true;
     s.anyEdge = true;
     return true;
+}
+
+void GamepadAdded(const InputEvent& e) {
+    auto& s = S();
+    s.seen.gamepad = true;
+    if (std::find(s.gamepads.begin(), s.gamepads.end(), e.id) == s.gamepads.end()) {
+        s.gamepads.push_back(e.id);
+    }
+    std::string name(e.text.data(), std::find(e.text.begin(), e.text.end(), '\0'));
+    if (std::find(s.gamepadNames.begin(), s.gamepadNames.end(), name) == s.gamepadNames.end()) {
+        s.gamepadNames.push_back(std::move(name));
+    }
 }
 
 bool FocusLost() {
@@ -168,9 +195,9 @@ bool FocusLost() {
         s.mouseHeld[b] = false;
     }
     for (size_t k = 0; k < KeyCount; ++k) {
-        s.keyUp[k] = s.keyHeld[k];
-        s.keyEdge[k] = s.keyHeld[k];
-        s.keyHeld[k] = false;
+        s.keyUp[k] = s.keyHeld[k] != 0;
+        s.keyEdge[k] = s.keyHeld[k] != 0;
+        s.keyHeld[k] = 0;
     }
     s.mouseEdge = true;
     s.anyEdge = true;
@@ -183,6 +210,7 @@ bool Apply(const InputEvent& e) {
     using K = InputEvent::Kind;
     switch (e.kind) {
     case K::FingerDown:
+        s.seen.touch = true;
         return FingerDown(e);
     case K::FingerMove: {
         TrackedTouch* t = FindTouch(e.id);
@@ -203,10 +231,12 @@ bool Apply(const InputEvent& e) {
         if (s.mouseEdge) {
             return false;
         }
+        s.seen.mouse = true;
         s.mousePosition = e.position;
         s.mousePresent = true;
         return true;
     case K::MouseDown:
+        s.seen.mouse = true;
         return MouseButton(e, true);
     case K::MouseUp:
         return MouseButton(e, false);
@@ -219,6 +249,12 @@ bool Apply(const InputEvent& e) {
     case K::Text:
         // Characters have no edges: any number of them arrive in one poll.
         s.typed.append(e.text.begin(), std::find(e.text.begin(), e.text.end(), '\0'));
+        return true;
+    case K::GamepadAdded:
+        GamepadAdded(e);
+        return true;
+    case K::GamepadRemoved:
+        std::erase(s.gamepads, e.id);
         return true;
     }
     return true;
@@ -271,7 +307,7 @@ bool Input::mousePresent() {
 
 bool Input::GetKey(KeyCode key) {
     auto k = static_cast<size_t>(key);
-    return !S().withheld && k < KeyCount && S().keyHeld[k];
+    return !S().withheld && k < KeyCount && S().keyHeld[k] != 0;
 }
 
 bool Input::GetKeyDown(KeyCode key) {
@@ -292,34 +328,20 @@ void Input::WithholdFromGame() {
     S().withheld = true;
 }
 
-void Input::QueueEvent(const InputEvent& event) {
-    using K = InputEvent::Kind;
-    auto& s = S();
-    switch (event.kind) {
-    case K::FingerDown:
-    case K::FingerMove:
-    case K::FingerUp:
-    case K::FingerCancel:
-        s.seen.touch = true;
-        break;
-    case K::MouseMove:
-    case K::MouseDown:
-    case K::MouseUp:
-        s.seen.mouse = true;
-        break;
-    case K::KeyDown:
-    case K::KeyUp:
-    case K::Text:
-        s.seen.keyboard = true;
-        break;
-    case K::FocusLost:
-        break;
-    }
-    s.queue.push_back(event);
+const InputDevicesSeen& Input::devicesSeen() {
+    return S().seen;
 }
 
-Input::DevicesSeen Input::devicesSeen() {
-    return S().seen;
+const std::vector<std::string>& Input::gamepadNames() {
+    return S().gamepadNames;
+}
+
+int Input::gamepadCount() {
+    return static_cast<int>(S().gamepads.size());
+}
+
+void Input::QueueEvent(const InputEvent& event) {
+    S().queue.push_back(event);
 }
 
 size_t Input::queuedEventCount() {

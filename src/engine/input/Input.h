@@ -14,9 +14,19 @@
 #include "engine/math/Vector3.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
+
+// The kinds of device that have sent input since the last reset.
+struct InputDevicesSeen {
+    bool keyboard = false;
+    bool mouse = false;
+    bool touch = false;
+    bool gamepad = false;
+};
 
 class Input {
 public:
@@ -39,6 +49,8 @@ public:
     // True once any mouse event has been seen (a position of (0, 0) means nothing before).
     static bool mousePresent();
 
+    // A key counts as held while the keyboard or any gamepad holds it; it goes down when the
+    // first of them presses it and up when the last lets go.
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
@@ -47,13 +59,11 @@ public:
     // backspace. Empty when nothing was typed.
     static std::string_view inputString();
 
-    // The kinds of device whose events have been queued since the last Reset.
-    struct DevicesSeen {
-        bool keyboard = false;
-        bool mouse = false;
-        bool touch = false;
-    };
-    static DevicesSeen devicesSeen();
+    static const InputDevicesSeen& devicesSeen();
+    // The names of the gamepads connected since the last reset, in the order they came, each
+    // once; and how many are connected now.
+    static const std::vector<std::string>& gamepadNames();
+    static int gamepadCount();
 
     // Source side: queues an event for the next poll.
     static void QueueEvent(const InputEvent& event);

@@ -7,6 +7,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -53,11 +55,6 @@ struct WindowState {
     bool background = false;
 };
 
-std::vector<std::string>& Gamepads() {
-    static std::vector<std::string> gamepads;
-    return gamepads;
-}
-
 WindowState& Window() {
     static WindowState window;
     return window;
@@ -86,6 +83,17 @@ KeyCode KeyFor(SDL_Keycode key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
         return KeyCode::Return;
+    case SDLK_UP:
+        return KeyCode::UpArrow;
+    case SDLK_DOWN:
+        return KeyCode::DownArrow;
+    case SDLK_TAB:
+        return KeyCode::Tab;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return KeyCode::Shift;
+    case SDLK_PAUSE:
+        return KeyCode::Pause;
     default:
         return KeyCode::None;
     }
@@ -104,10 +112,127 @@ int MouseButtonFor(Uint8 button) {
     }
 }
 
+// An open game controller and the keys it holds, so that pulling it out lets go of them.
+struct Pad {
+    SDL_JoystickID id = -1;
+    SDL_GameController* controller = nullptr;
+    std::bitset<EnumCount<KeyCode>()> held;
+};
+
+std::vector<Pad>& Pads() {
+    static std::vector<Pad> pads;
+    return pads;
+}
+
+Pad* FindPad(SDL_JoystickID id) {
+    for (Pad& p : Pads()) {
+        if (p.id == id) {
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
+KeyCode KeyForButton(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        return KeyCode::Space;
+    case SDL_CONTROLLER_BUTTON_B:
+        return KeyCode::Escape;
+    case SDL_CONTROLLER_BUTTON_START:
+        return KeyCode::Pause;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return KeyCode::UpArrow;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return KeyCode::DownArrow;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return KeyCode::LeftArrow;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return KeyCode::RightArrow;
+    default:
+        return KeyCode::None;
+    }
+}
+
+void PadKey(Pad& pad, KeyCode key, bool down) {
+    const auto k = static_cast<size_t>(key);
+    if (key == KeyCode::None || pad.held.test(k) == down) {
+        return;
+    }
+    pad.held.set(k, down);
+    Input::QueueEvent({down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp,
+                       InputEvent::GamepadSource,
+                       key,
+                       {}});
+}
+
+// The stick pressed past half way holds the arrow; it lets go only under a quarter, so a stick
+// resting near the threshold does not chatter.
+constexpr int StickPress = 16384;
+constexpr int StickRelease = 8192;
+
+void PadAxis(Pad& pad, Uint8 axis, Sint16 value) {
+    KeyCode negative = KeyCode::None;
+    KeyCode positive = KeyCode::None;
+    if (axis == SDL_CONTROLLER_AXIS_LEFTX) {
+        negative = KeyCode::LeftArrow;
+        positive = KeyCode::RightArrow;
+    } else if (axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        negative = KeyCode::UpArrow; // SDL's y grows downwards
+        positive = KeyCode::DownArrow;
+    } else {
+        return;
+    }
+    const int v = value;
+    for (auto [key, sign] :
+         std::array<std::pair<KeyCode, int>, 2>{{{negative, -1}, {positive, 1}}}) {
+        const int along = v * sign;
+        if (along > StickPress) {
+            PadKey(pad, key, true);
+        } else if (along < StickRelease) {
+            PadKey(pad, key, false);
+        }
+    }
+}
+
+void OpenPad(int deviceIndex) {
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (controller == nullptr) {
+        return;
+    }
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    if (FindPad(id) != nullptr) {
+        SDL_GameControllerClose(controller); // opened twice: SDL counts references
+        return;
+    }
+    Pads().push_back({id, controller, {}});
+    InputEvent added{InputEvent::Kind::GamepadAdded, id, KeyCode::None, {}};
+    const char* name = SDL_GameControllerName(controller);
+    const char* shown = name != nullptr ? name : "gamepad";
+    std::memcpy(added.text.data(), shown, strnlen(shown, added.text.size() - 1));
+    Input::QueueEvent(added);
+}
+
+void ClosePad(SDL_JoystickID id) {
+    Pad* pad = FindPad(id);
+    if (pad == nullptr) {
+        return;
+    }
+    for (size_t k = 0; k < pad->held.size(); ++k) {
+        PadKey(*pad, static_cast<KeyCode>(k), false);
+    }
+    SDL_GameControllerClose(pad->controller);
+    std::erase_if(Pads(), [id](const Pad& p) { return p.id == id; });
+    Input::QueueEvent({InputEvent::Kind::GamepadRemoved, id, KeyCode::None, {}});
+}
+
 } // namespace
 
-const std::vector<std::string>& SdlInput::gamepadsSeen() {
-    return Gamepads();
+void SdlInput::CloseGamepads() {
+    for (Pad& pad : Pads()) {
+        SDL_GameControllerClose(pad.controller);
+    }
+    Pads().clear();
 }
 
 void SdlInput::HandleEvent(const SDL_Event& e, Vector2 windowSize, Vector2 outputSize,
@@ -198,14 +323,23 @@ void SdlInput::HandleEvent(const SDL_Event& e, Vector2 windowSize, Vector2 outpu
             break;
         }
         break;
-    case SDL_CONTROLLERDEVICEADDED: {
-        const char* name = SDL_GameControllerNameForIndex(e.cdevice.which);
-        std::string text = name != nullptr ? name : "game controller";
-        if (std::find(Gamepads().begin(), Gamepads().end(), text) == Gamepads().end()) {
-            Gamepads().push_back(std::move(text));
+    case SDL_CONTROLLERDEVICEADDED:
+        OpenPad(e.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        ClosePad(e.cdevice.which);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (Pad* pad = FindPad(e.cbutton.which)) {
+            PadKey(*pad, KeyForButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
         }
         break;
-    }
+    case SDL_CONTROLLERAXISMOTION:
+        if (Pad* pad = FindPad(e.caxis.which)) {
+            PadAxis(*pad, e.caxis.axis, e.caxis.value);
+        }
+        break;
     case SDL_APP_WILLENTERBACKGROUND:
         Fingers().clear();
         Input::QueueEvent({K::FocusLost, 0, KeyCode::None, {}});

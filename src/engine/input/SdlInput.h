@@ -1,13 +1,13 @@
 // The SDL input source: turns mouse, finger, keyboard and window events into InputEvents in
 // screen pixels. Mouse events made up from touches (and the reverse) are dropped, so each
 // device is seen once. Minimising, focus and the app's background switches become the loop's
-// application pause state.
+// application pause state. Game controllers are opened as they are plugged in and closed as they
+// go; their buttons and left stick become keys (gamepad-held, see Input::GetKey):
+//   A: Space (press, the finger)   B: Escape (back)   Start: Pause
+//   d-pad and left stick: the arrow keys (the stick past half way, let go under a quarter)
 #pragma once
 
 #include "engine/math/Vector2.h"
-
-#include <string>
-#include <vector>
 
 union SDL_Event;
 
@@ -21,8 +21,8 @@ public:
     // arrive in the game's own pixels.
     static void HandleEvent(const SDL_Event& event, Vector2 windowSize, Vector2 outputSize,
                             Vector2 gameOrigin = {});
-    // Names of the game controllers plugged in since the program started, in order.
-    static const std::vector<std::string>& gamepadsSeen();
+    // Closes every open game controller (before SDL shuts down).
+    static void CloseGamepads();
 };
 
 } // namespace engine

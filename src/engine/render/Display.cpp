@@ -118,6 +118,8 @@ bool Display::Open(const DisplayOptions& options, std::string* error) {
             *error = SDL_GetError();
             return false;
         }
+        // Gamepads are welcome, not needed: without the subsystem the game plays without them.
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (options.fullscreen) {
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -166,6 +168,7 @@ void Display::Close() {
     }
     d = DisplayState{};
     SetSize(DefaultWidth, DefaultHeight);
+    SdlInput::CloseGamepads();
     SDL_Quit();
 }
 
@@ -234,6 +237,15 @@ WindowArea Display::gameRect() {
 
 bool Display::PollEvents() {
     if (D().window == nullptr) {
+        // Headless, only a game controller subsystem someone started (a test's virtual pad)
+        // has events to give.
+        if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) {
+            const Vector2 size{static_cast<float>(D().width), static_cast<float>(D().height)};
+            SDL_Event e;
+            while (SDL_PollEvent(&e) != 0) {
+                SdlInput::HandleEvent(e, size, size);
+            }
+        }
         return true;
     }
     // Mouse positions come in window points; the input module wants drawn pixels.

@@ -33,7 +33,8 @@ public:
     // A window is resizable; its frames follow the renderer's output size.
     static bool Open(const DisplayOptions& options, std::string* error);
     static void Close();
-    // Pumps window events; false once the user asked to close the window.
+    // Pumps window and gamepad events (headless: gamepad events only, once a test started SDL's
+    // game controller subsystem); false once the user asked to close the window.
     static bool PollEvents();
     static void Render();
     // The window's icon, scaled up in whole pixels (pixel art stays sharp). Nothing headless.

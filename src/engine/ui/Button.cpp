@@ -12,6 +12,12 @@ void Button::OnPointerClick(PointerEventData& /*eventData*/) {
     _onClick.Invoke(*this);
 }
 
+void Button::OnSubmit() {
+    if (IsInteractable()) {
+        _onClick.Invoke(*this);
+    }
+}
+
 template <> void ComponentRegistration<Button>::Describe(TypeBuilder<Button>& b) {
     Selectable::DescribeFields(b);
     b.Field("onClick", &Button::_onClick);

@@ -15,6 +15,7 @@ public:
     UIEvent<>& onClick() { return _onClick; }
 
     void OnPointerClick(PointerEventData& eventData) override;
+    void OnSubmit() override;
 
 private:
     UIEvent<> _onClick;

@@ -206,6 +206,22 @@ void Dropdown::OnPointerClick(PointerEventData& /*eventData*/) {
     }
 }
 
+void Dropdown::OnSubmit() {
+    if (IsExpanded()) {
+        Hide();
+    } else if (IsInteractable()) {
+        Show();
+    }
+}
+
+bool Dropdown::OnMove(MoveDirection direction) {
+    if (!IsExpanded() || (direction != MoveDirection::Up && direction != MoveDirection::Down)) {
+        return false;
+    }
+    set_value(_value + (direction == MoveDirection::Down ? 1 : -1));
+    return true;
+}
+
 void Dropdown::Awake() {
     Selectable::Awake();
     // A copy of an open dropdown does not own the original's list.

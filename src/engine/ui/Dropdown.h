@@ -59,6 +59,10 @@ public:
     void RefreshShownValue();
 
     void OnPointerClick(PointerEventData& eventData) override;
+    // Opens the list, or closes it when open.
+    void OnSubmit() override;
+    // While the list is open, up and down pick the option above or below.
+    bool OnMove(MoveDirection direction) override;
     void Awake() override;
     void OnDisable() override;
     void OnDestroy() override;

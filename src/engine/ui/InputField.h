@@ -50,6 +50,8 @@ public:
     void DeactivateInputField();
 
     void OnPointerClick(PointerEventData& eventData) override;
+    void OnSubmit() override { ActivateInputField(); }
+    bool TakesKeys() const override { return _focused; }
     void Awake() override;
     void OnDisable() override;
     // Takes this frame's typed text and keys (input is polled before Update).

@@ -1,5 +1,6 @@
-// Base of the interactive widgets: the interactable switch and the colour tint of the target
-// graphic (normal, pressed while a pointer holds it, disabled when not interactable).
+// Base of the interactive widgets: the interactable switch, the colour tint of the target
+// graphic (normal, pressed while a pointer holds it, disabled when not interactable) and the
+// hooks keyboard and gamepad navigation (UINavigation) calls on the focused widget.
 // The tint multiplies the graphic's own colour; a colour set on the graphic by other code
 // becomes the new base at the next change of state.
 #pragma once
@@ -10,12 +11,18 @@
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/Graphic.h"
 
+#include <cstdint>
+
 namespace engine {
 
 template <class T> class TypeBuilder;
 
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
+    DEEPSHOT_REFLECT(Selectable);
+
 public:
+    enum class MoveDirection : int32_t { Left, Right, Up, Down };
+
     bool interactable() const { return _interactable; }
     void set_interactable(bool value);
     // Interactable and active: what the widgets check before they react.
@@ -31,6 +38,14 @@ public:
     void set_disabledColor(Color c);
     // A pointer went down on this widget and has not been released.
     bool isPressed() const { return _pressed; }
+
+    // Return, Space or a gamepad's A on the focused widget: what a click would do.
+    virtual void OnSubmit() {}
+    // An arrow on the focused widget; true when the widget used it (a slider's step), and
+    // focus stays.
+    virtual bool OnMove(MoveDirection /*direction*/) { return false; }
+    // True while the widget takes the keys itself (a field being edited); navigation waits.
+    virtual bool TakesKeys() const { return false; }
 
     void OnPointerDown(PointerEventData& eventData) override;
     void OnPointerUp(PointerEventData& eventData) override;

@@ -125,6 +125,19 @@ float Slider::ClampValue(float v) const {
     return _wholeNumbers ? std::nearbyint(c) : c;
 }
 
+bool Slider::OnMove(MoveDirection direction) {
+    const bool along = horizontal()
+                           ? direction == MoveDirection::Left || direction == MoveDirection::Right
+                           : direction == MoveDirection::Up || direction == MoveDirection::Down;
+    if (!along || !IsInteractable()) {
+        return false;
+    }
+    const bool forward = direction == MoveDirection::Right || direction == MoveDirection::Up;
+    const float step = _wholeNumbers ? 1.0f : (_maxValue - _minValue) * 0.1f;
+    set_value(_value + ((forward != reversed()) ? step : -step));
+    return true;
+}
+
 bool Slider::horizontal() const {
     return _direction == Direction::LeftToRight || _direction == Direction::RightToLeft;
 }

@@ -50,6 +50,9 @@ public:
     void OnDrag(PointerEventData& eventData) override;
     // The slider follows the first pixel of movement (no drag threshold).
     void OnInitializePotentialDrag(PointerEventData& eventData) override;
+    // Arrows along the slider step it by one (whole numbers) or a tenth of its range; the
+    // value grows towards the slider's end.
+    bool OnMove(MoveDirection direction) override;
 
     void Awake() override;
     void OnEnable() override;

@@ -17,6 +17,12 @@ void Toggle::OnPointerClick(PointerEventData& /*eventData*/) {
     set_isOn(!_isOn);
 }
 
+void Toggle::OnSubmit() {
+    if (IsInteractable()) {
+        set_isOn(!_isOn);
+    }
+}
+
 void Toggle::Awake() {
     Selectable::Awake();
     ShowGraphic();

@@ -24,6 +24,7 @@ public:
     UIEvent<bool>& onValueChanged() { return _onValueChanged; }
 
     void OnPointerClick(PointerEventData& eventData) override;
+    void OnSubmit() override;
     void Awake() override;
     void OnEnable() override;
 

@@ -9,6 +9,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/UINavigation.h"
 #include "game/debug/Debug.h"
 #include "game/marketing/AdController.h"
 #include "game/player/PlayerController.h"
@@ -46,6 +47,11 @@ void UIController::Start() {
 }
 
 void UIController::Update() {
+    // Pause (a gamepad's Start) pauses a run; the pause screen's own buttons take it from there.
+    if (engine::Input::GetKeyDown(engine::KeyCode::Pause) && _activeUI == UIType::Game) {
+        DisplayUIPause();
+        return;
+    }
     if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
         return;
     }
@@ -91,6 +97,7 @@ void UIController::PushUI(UIType activeUI) {
     _previousUI = _activeUI;
     _uiStack.push_back(activeUI);
     _activeUI = activeUI;
+    NavigateActiveUI();
 }
 
 void UIController::PopUI() {
@@ -99,6 +106,13 @@ void UIController::PopUI() {
         _uiStack.pop_back();
     }
     _activeUI = _uiStack.empty() ? UIType::Display : _uiStack.back();
+    NavigateActiveUI();
+}
+
+void UIController::NavigateActiveUI() const {
+    // In play the keys steer and fire; the HUD's buttons stay the pointer's.
+    UIScreen* screen = _activeUI == UIType::Game ? nullptr : ScreenOf(_activeUI);
+    engine::UINavigation::set_root(screen != nullptr ? screen->gameObject() : nullptr);
 }
 
 void UIController::Show(UIType type, bool displayUIBackground) {

@@ -1,6 +1,6 @@
-// Owner of the screen stack: which screen kind is active, the entry points that exchange one
-// screen for another, the back action, the shared dim background behind overlay screens and the
-// launch layout of the panels.
+// Owner of the screen stack: which screen kind is active (and so which one the keyboard and
+// gamepads navigate), the entry points that exchange one screen for another, the back action,
+// the shared dim background behind overlay screens and the launch layout of the panels.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -55,7 +55,7 @@ public:
     void Awake() override;
     // Opens the unclosable "Hacked" dialog when the save file failed its check.
     void Start() override;
-    // The back key (Escape), where it is not ignored.
+    // The back key (Escape), where it is not ignored; the pause key (a gamepad's Start) in play.
     void Update() override;
 
     // May be null.
@@ -181,6 +181,8 @@ private:
     static void ClickSound();
     static void PanAway(bool panAway);
     static void LogNotImplemented();
+    // Keyboard and gamepad navigation follows the screen in front.
+    void NavigateActiveUI() const;
     // Close the dialog over _previousUI, keeping the background when that screen carries one.
     void HideDialog(UIType dialog, std::initializer_list<UIType> keepBackgroundOver);
 
