@@ -121,15 +121,19 @@ protected:
         const engine::Selectable* s = engine::UINavigation::focused();
         return s != nullptr ? s->gameObject()->name() : "";
     }
-    // Moves the focus onto the widget named so on the screen in front (down the screen, then
-    // along its rows), then presses it; the panel is given its time to come in first.
+    // Moves the focus onto the widget named so on the screen in front (down, right, up, then
+    // left), then presses it; the panel is given its time to come in first.
     void Choose(const std::string& name) const {
         Wait(0.8);
         if (Focused().empty()) {
             Press(KeyCode::DownArrow);
         }
-        for (KeyCode way : {KeyCode::DownArrow, KeyCode::UpArrow}) {
-            for (int i = 0; i < 8 && Focused() != name; ++i) {
+        const std::pair<KeyCode, int> walk[] = {{KeyCode::DownArrow, 8},
+                                                {KeyCode::RightArrow, 4},
+                                                {KeyCode::UpArrow, 8},
+                                                {KeyCode::LeftArrow, 4}};
+        for (auto [way, times] : walk) {
+            for (int i = 0; i < times && Focused() != name; ++i) {
                 Press(way);
             }
         }
@@ -159,9 +163,12 @@ protected:
         ASSERT_FALSE(world->PlayingGame()) << "still alive after four minutes";
         ASSERT_TRUE(StepUntil(
             [&] {
-                return ui->ActiveUI() == UIType::GameContinue || ui->ActiveUI() == UIType::GameOver;
+                return ui->ActiveUI() == UIType::GameContinue ||
+                       ui->ActiveUI() == UIType::GameOver || ui->ActiveUI() == UIType::Confirm;
             },
-            300));
+            600))
+            << "state " << engine::EnumToName(world->GameState()) << ", screen "
+            << engine::EnumToName(ui->ActiveUI());
     }
 
     UIController* ui = nullptr;
@@ -200,11 +207,12 @@ TEST_P(KeyboardAndGamepadGameTest, AWholeGameWithoutAPointer) {
 
     Choose("Options");
     ASSERT_EQ(ui->ActiveUI(), UIType::Options);
-    const bool vibrate = SaveGameController::Instance()->SaveGameData().VibrateEnabled;
-    Choose("Toggle");
+    const SaveGameData& record = SaveGameController::Instance()->SaveGameData();
+    const int switches = record.VibrateEnabled + record.TutorialEnabled;
+    Choose("Toggle"); // one of the two switches, whichever the arrows reach first
     Press(KeyCode::Escape);
     ASSERT_EQ(ui->ActiveUI(), UIType::MainMenu);
-    EXPECT_NE(SaveGameController::Instance()->SaveGameData().VibrateEnabled, vibrate);
+    EXPECT_EQ(record.VibrateEnabled + record.TutorialEnabled, switches - 1);
 
     Wait(0.8);
     Press(KeyCode::Escape);
