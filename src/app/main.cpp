@@ -459,11 +459,11 @@ int main(int argc, char** argv) {
         }
         engine::RunReport::Set("screens", recorder.ScreensJson());
         engine::RunReport::Set("preferences", Preferences::ComfortJson());
-        const engine::Input::DevicesSeen seen = engine::Input::devicesSeen();
+        const engine::InputDevicesSeen& seen = engine::Input::devicesSeen();
         engine::RunReport::Set("input", {{"keyboard", seen.keyboard},
                                          {"mouse", seen.mouse},
                                          {"touch", seen.touch},
-                                         {"gamepads", engine::SdlInput::gamepadsSeen()}});
+                                         {"gamepads", engine::Input::gamepadNames()}});
         engine::RunReport::Set("frames", frame);
         engine::RunReport::Set("scene", engine::SceneManager::activeSceneName());
         engine::RunReport::Set("sceneActivatedAt", activatedAt < 0

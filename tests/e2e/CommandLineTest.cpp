@@ -35,6 +35,9 @@ TEST(CommandLine, HeadlessRunReportsTheGameSceneActivatedAfterTheSplash) {
     double at = report["sceneActivatedAt"].get<double>();
     EXPECT_GE(at, 4.1);
     EXPECT_LE(at, 4.2);
+    // Nobody touched anything: no device was seen.
+    EXPECT_EQ(report["input"], nlohmann::json::parse(R"({"keyboard": false, "mouse": false,
+                                                          "touch": false, "gamepads": []})"));
 }
 
 TEST(CommandLine, HeadlessFramesAdvanceExactlyOneOverFps) {
