@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -401,21 +403,12 @@ void UINavigation::set_root(GameObject* root) {
     Focus(nullptr);
 }
 
-GameObject* UINavigation::root() {
-    return S().root.get();
-}
-
 Selectable* UINavigation::focused() {
     return S().focused.get();
 }
 
 GameObject* UINavigation::highlight() {
     return S().frame.get();
-}
-
-const std::vector<Selectable*>& UINavigation::Candidates() {
-    Collect();
-    return S().order;
 }
 
 } // namespace engine

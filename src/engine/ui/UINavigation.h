@@ -19,8 +19,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Selectable.h"
 
-#include <vector>
-
 namespace engine {
 
 class UINavigation {
@@ -33,13 +31,10 @@ public:
     // The screen in front; nullptr when there is nothing to navigate (play). A new root drops
     // the focus, which goes to its first selectable while navigating.
     static void set_root(GameObject* root);
-    static GameObject* root();
     // The focused selectable; nullptr while nothing is focused (the frame is hidden then).
     static Selectable* focused();
     // The frame object drawn round the focus; nullptr before the first focus.
     static GameObject* highlight();
-    // The selectables that take part now, in reading order.
-    static const std::vector<Selectable*>& Candidates();
 };
 
 } // namespace engine
