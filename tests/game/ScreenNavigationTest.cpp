@@ -89,7 +89,7 @@ TEST_F(ScreenNavigationTest, TabGoesRoundEachScreenInReadingOrder) {
         {UIType::Options,
          {"Header/Back", "Music/Step0", "Music/Step1", "Music/Step2", "Music/Step3", "Music/Step5",
           "Sound/Step0", "Sound/Step1", "Sound/Step2", "Sound/Step3", "Sound/Step5",
-          "Vibrate/Toggle", "Tutorial/Toggle", "Card/Credits", "Card/Reset"}},
+          "Vibrate/Toggle", "Tutorial/Toggle", "Card/Comfort", "Card/Credits", "Card/Reset"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(engine::EnumToName(c.screen));
