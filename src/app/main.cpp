@@ -9,7 +9,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/input/SdlInput.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
