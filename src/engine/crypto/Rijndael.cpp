@@ -10,37 +10,29 @@ constexpr uint8_t Times2(uint8_t x) {
     return static_cast<uint8_t>((x << 1) ^ ((x & 0x80) != 0 ? 0x1b : 0x00));
 }
 
-constexpr uint8_t Multiply(uint8_t a, uint8_t b) {
-    uint8_t product = 0;
-    while (b != 0) {
-        if ((b & 1) != 0) {
-            product ^= a;
-        }
-        a = Times2(a);
-        b >>= 1;
-    }
-    return product;
-}
-
 constexpr uint8_t RotateLeft(uint8_t x, int n) {
     return static_cast<uint8_t>((x << n) | (x >> (8 - n)));
 }
 
-// The multiplicative inverse in GF(2^8) followed by the affine map.
+// The multiplicative inverse in GF(2^8) followed by the affine map. p walks the field's
+// non-zero elements as powers of 3 while q walks the same powers of 3's inverse, so q is always
+// p's inverse: 255 steps, which every compiler's constant evaluation allows.
 constexpr std::array<uint8_t, 256> MakeSBox() {
     std::array<uint8_t, 256> box{};
-    for (int x = 0; x < 256; ++x) {
-        uint8_t inverse = 0;
-        for (int y = 1; y < 256 && x != 0; ++y) {
-            if (Multiply(static_cast<uint8_t>(x), static_cast<uint8_t>(y)) == 1) {
-                inverse = static_cast<uint8_t>(y);
-                break;
-            }
+    uint8_t p = 1;
+    uint8_t q = 1;
+    do {
+        p = static_cast<uint8_t>(p ^ Times2(p));
+        q = static_cast<uint8_t>(q ^ (q << 1));
+        q = static_cast<uint8_t>(q ^ (q << 2));
+        q = static_cast<uint8_t>(q ^ (q << 4));
+        if ((q & 0x80) != 0) {
+            q = static_cast<uint8_t>(q ^ 0x09);
         }
-        box[static_cast<size_t>(x)] =
-            static_cast<uint8_t>(inverse ^ RotateLeft(inverse, 1) ^ RotateLeft(inverse, 2) ^
-                                 RotateLeft(inverse, 3) ^ RotateLeft(inverse, 4) ^ 0x63);
-    }
+        box[p] = static_cast<uint8_t>(q ^ RotateLeft(q, 1) ^ RotateLeft(q, 2) ^ RotateLeft(q, 3) ^
+                                      RotateLeft(q, 4) ^ 0x63);
+    } while (p != 1);
+    box[0] = 0x63; // zero has no inverse
     return box;
 }
 
