@@ -17,7 +17,8 @@ struct SDL_Surface;
 
 namespace engine {
 
-class HtmlPainter : public litehtml::document_container {
+// Final: litehtml's container has no virtual destructor, and the web view deletes it as this type.
+class HtmlPainter final : public litehtml::document_container {
 public:
     // The stylesheet every page starts from (the HTML defaults a banner needs).
     static const char* MasterStylesheet();
