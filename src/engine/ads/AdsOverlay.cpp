@@ -61,26 +61,6 @@ Text* MakeLabel(GameObject* parent, const char* name, const std::string& text, f
     return label;
 }
 
-Vector2 BannerAnchor(AdPosition position) {
-    switch (position) {
-    case AdPosition::Top:
-        return {0.5f, 1.0f};
-    case AdPosition::TopLeft:
-        return {0.0f, 1.0f};
-    case AdPosition::TopRight:
-        return {1.0f, 1.0f};
-    case AdPosition::BottomLeft:
-        return {0.0f, 0.0f};
-    case AdPosition::BottomRight:
-        return {1.0f, 0.0f};
-    case AdPosition::Center:
-        return {0.5f, 0.5f};
-    case AdPosition::Bottom:
-        break;
-    }
-    return {0.5f, 0.0f};
-}
-
 void SetActive(const Ref<GameObject>& object, bool active) {
     if (GameObject* o = object.get(); o != nullptr && o->activeSelf() != active) {
         o->SetActive(active);
@@ -204,7 +184,7 @@ void AdsOverlay::ShowBanner(bool shown, AdPosition position) {
     }
     Build();
     if (shown) {
-        Place(_banner.get(), BannerAnchor(position), BannerSize, {0.0f, 0.0f});
+        Place(_banner.get(), AdPositionAnchor(position), BannerSize, {0.0f, 0.0f});
     }
     SetActive(_banner, shown);
 }

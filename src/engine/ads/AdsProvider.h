@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/EnumNames.h"
+#include "engine/math/Vector2.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,27 @@
 namespace engine {
 
 enum class AdPosition : int32_t { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
+
+// The anchor and pivot (0..1 of the screen, y up) a banner at position sits at.
+constexpr Vector2 AdPositionAnchor(AdPosition position) {
+    switch (position) {
+    case AdPosition::Top:
+        return {0.5f, 1.0f};
+    case AdPosition::Bottom:
+        return {0.5f, 0.0f};
+    case AdPosition::TopLeft:
+        return {0.0f, 1.0f};
+    case AdPosition::TopRight:
+        return {1.0f, 1.0f};
+    case AdPosition::BottomLeft:
+        return {0.0f, 0.0f};
+    case AdPosition::BottomRight:
+        return {1.0f, 0.0f};
+    case AdPosition::Center:
+        break;
+    }
+    return {0.5f, 0.5f};
+}
 
 enum class AdEvent : int32_t {
     Loaded,

@@ -139,6 +139,16 @@ void DebugController::SetAnchorPosition(AnchorType aPosition, engine::RectTransf
     SetAnchorPosition(aPosition, rect);
 }
 
+void DebugController::PlaceBlock(AnchorType aPosition, engine::RectTransform& rect,
+                                 engine::Text* text, bool edgeFirst) {
+    SetAnchorPosition(aPosition, &rect, text);
+    if (IsTop(aPosition) == edgeFirst) {
+        rect.SetAsFirstSibling();
+    } else {
+        rect.SetAsLastSibling();
+    }
+}
+
 void DebugController::SetAnchorPosition(AnchorType aPosition, engine::RectTransform* rect) {
     const Corner& corner = _corners[static_cast<size_t>(aPosition)];
     engine::GameObject* container = corner.object.get();

@@ -39,6 +39,10 @@ public:
     // every container left empty. The form without a label leaves the text alone.
     void SetAnchorPosition(AnchorType aPosition, engine::RectTransform* rect, engine::Text* text);
     void SetAnchorPosition(AnchorType aPosition, engine::RectTransform* rect);
+    // SetAnchorPosition, then the block goes first in its corner when at the top (or, with
+    // edgeFirst false, when at the bottom), so that blocks sharing a corner keep their order.
+    void PlaceBlock(AnchorType aPosition, engine::RectTransform& rect, engine::Text* text,
+                    bool edgeFirst);
 
     // A tap's move: left and right swap, the centre corners stay.
     static AnchorType Opposite(AnchorType anchor);

@@ -83,16 +83,11 @@ void DebugFPS::ChangeAnchorPosition() {
 
 void DebugFPS::ApplyAnchor() {
     DebugController* controller = _debugController.get();
-    if (controller == nullptr) {
+    if (controller == nullptr || _rect.get() == nullptr) {
         return;
     }
-    controller->SetAnchorPosition(_anchor, _rect.get(), _text.get());
     // The readout stays nearest the screen edge when it shares a corner.
-    if (DebugController::IsTop(_anchor)) {
-        _rect->SetAsFirstSibling();
-    } else {
-        _rect->SetAsLastSibling();
-    }
+    controller->PlaceBlock(_anchor, *_rect.get(), _text.get(), true);
     _previousAnchor = _anchor;
 }
 

@@ -40,13 +40,8 @@ void DebugScreen::ApplyAnchor() {
     if (controller == nullptr || _rect.get() == nullptr) {
         return;
     }
-    controller->SetAnchorPosition(_anchor, _rect.get(), _text.get());
     // The other way round from the readout, which keeps to the screen edge.
-    if (DebugController::IsTop(_anchor)) {
-        _rect->SetAsLastSibling();
-    } else {
-        _rect->SetAsFirstSibling();
-    }
+    controller->PlaceBlock(_anchor, *_rect.get(), _text.get(), false);
     _previousAnchor = _anchor;
 }
 

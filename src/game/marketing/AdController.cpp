@@ -310,31 +310,11 @@ void AdController::RefuseCustomBanner(const std::string& why) {
     Debug::LogWarning("AdController - no custom banner this run: " + why);
 }
 
-engine::Vector2 AdController::BannerAnchorPivot(AdPosition position) {
-    switch (position) {
-    case AdPosition::Top:
-        return {0.5f, 1.0f};
-    case AdPosition::Bottom:
-        return {0.5f, 0.0f};
-    case AdPosition::TopLeft:
-        return {0.0f, 1.0f};
-    case AdPosition::TopRight:
-        return {1.0f, 1.0f};
-    case AdPosition::BottomLeft:
-        return {0.0f, 0.0f};
-    case AdPosition::BottomRight:
-        return {1.0f, 0.0f};
-    case AdPosition::Center:
-        break;
-    }
-    return {0.5f, 0.5f};
-}
-
 void AdController::SetCustomAdPosition() {
     if (_customBannerAdvertisementRect.get() == nullptr) {
         return;
     }
-    const engine::Vector2 point = BannerAnchorPivot(_adPosition);
+    const engine::Vector2 point = engine::AdPositionAnchor(_adPosition);
     _customBannerAdvertisementRect->set_anchorMin(point);
     _customBannerAdvertisementRect->set_anchorMax(point);
     _customBannerAdvertisementRect->set_pivot(point);

@@ -101,7 +101,6 @@ public:
     std::string EncryptAes(const std::string& queryString) const;
     // Anchors and pivot of the banner rectangle by _adPosition.
     void SetCustomAdPosition();
-    static engine::Vector2 BannerAnchorPivot(AdPosition position);
     // Whether the page is loaded and allowed (it may then be shown instead of the provider's).
     bool CustomAdInitialized() const { return _customAdInitialized; }
     const std::string& FeedURL() const { return _feedURL; }
