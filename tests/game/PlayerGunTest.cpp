@@ -1,6 +1,7 @@
 // The character's gun with the starting record (4 shots, one a second, 2 s reload, Single),
 // a burst gun, the reload lost on release, recoil on a ledge and in the air, the clean-up of
-// bullets left far below, the shield, the hurt window and the third hit.
+// bullets left far below (behind one back from a hit too), the shield, the hurt window and the
+// third hit.
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -301,6 +302,30 @@ TEST_F(PlayerGunTest, ABulletMoreThanFifteenBelowTheCharacterIsTakenBack) {
         HoverFor(1.0 / 60.0);
         EXPECT_EQ(bullet->gameObject()->activeSelf(), c.kept);
     }
+}
+
+// A bullet that hit something goes back to the pool at once; it must not hold up the
+// clean-up of the bullets fired after it.
+TEST_F(PlayerGunTest, ABulletBackFromAHitDoesNotHoldUpTheCleanUpOfLaterOnes) {
+    StartHolding();
+    HoverFor(0.5);
+    Release();
+    HoverFor(1.0 / 60.0);
+    std::vector<Bullet*> flying = FlyingBullets();
+    ASSERT_EQ(flying.size(), 1u);
+    flying[0]->TakeBack(); // as a hit does
+    const double until = engine::Time::timeAsDouble() + 2.0;
+    while (flying = FlyingBullets(), flying.empty() && engine::Time::timeAsDouble() < until) {
+        HoverFor(1.0 / 60.0);
+    }
+    ASSERT_EQ(flying.size(), 1u) << "the next shot";
+    Bullet* later = flying[0];
+    later->GetComponent<engine::Collider2D>()->set_enabled(false);
+    later->GetComponent<engine::Rigidbody2D>()->set_velocity({0.0f, 0.0f});
+    const float characterY = player->transform()->position().y;
+    later->transform()->set_position({-3.0f, characterY - 20.0f, 0.0f});
+    HoverFor(1.0 / 60.0);
+    EXPECT_FALSE(later->gameObject()->activeSelf());
 }
 
 } // namespace

@@ -12,10 +12,18 @@ namespace engine {
 
 namespace {
 
-// Records made up front, with room for a punch's swings or a short sequence, so that the first
-// tweens of play reuse storage like every later one.
+// Records made up front, so that the first tweens of play reuse storage like every later one.
 constexpr uint32_t WarmNodes = 64;
 constexpr size_t WarmItems = 32;
+
+// Made with room for a punch's swings or a short sequence, so its reuse never grows them.
+std::unique_ptr<TweenNode> MakeNode() {
+    auto node = std::make_unique<TweenNode>();
+    node->points.reserve(WarmItems);
+    node->times.reserve(WarmItems);
+    node->items.reserve(WarmItems);
+    return node;
+}
 
 struct State {
     State() {
@@ -27,11 +35,7 @@ struct State {
     }
     void Warm() {
         for (uint32_t i = 0; i < WarmNodes; ++i) {
-            auto node = std::make_unique<TweenNode>();
-            node->points.reserve(WarmItems);
-            node->times.reserve(WarmItems);
-            node->items.reserve(WarmItems);
-            nodes.push_back(std::move(node));
+            nodes.push_back(MakeNode());
         }
         // Handed out from the back: slot 0 first.
         for (uint32_t slot = WarmNodes; slot-- > 0;) {
@@ -405,7 +409,7 @@ TweenNode& NewNode(TweenKind kind, Ref<const Object> target) {
         s.freeSlots.pop_back();
     } else {
         slot = static_cast<uint32_t>(s.nodes.size());
-        s.nodes.push_back(std::make_unique<TweenNode>());
+        s.nodes.push_back(MakeNode());
         // Recycling pushes onto these lists during a frame; they never need to grow there.
         if (s.pendingFree.capacity() < s.nodes.capacity()) {
             s.pendingFree.reserve(s.nodes.capacity());

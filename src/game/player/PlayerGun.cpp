@@ -10,8 +10,14 @@
 #include "game/save/SaveGameController.h"
 
 #include <utility>
+#include <vector>
 
 namespace {
+
+// Fired and not yet back in the pool (a hit or the clean-up returns it there, switched off).
+bool InFlight(const engine::Transform* bullet) {
+    return bullet != nullptr && bullet->gameObject()->activeSelf();
+}
 
 // The equipped gun's record; nullptr when the table or the save is not there.
 const ShopItemData* EquippedGun() {
@@ -120,18 +126,21 @@ void PlayerGun::SetGunShown(bool shown) {
 }
 
 void PlayerGun::CleanUpBullets(float cachedYPosition) {
+    // Bullets that hit something are back in the pool already; left at the front, one of them
+    // would hold up the clean-up of every bullet behind it.
+    while (!_bulletTransformList.empty() && !InFlight(_bulletTransformList.front().get())) {
+        _bulletTransformList.erase(_bulletTransformList.begin());
+    }
     if (_bulletTransformList.empty()) {
         return;
     }
     engine::Transform* bullet = _bulletTransformList.front().get();
-    if (bullet != nullptr && bullet->position().y >= cachedYPosition - BulletPoolDistance) {
+    if (bullet->position().y >= cachedYPosition - BulletPoolDistance) {
         return;
     }
     // Taking it back also takes it off the world's list of bullets in flight.
-    if (bullet != nullptr) {
-        if (Bullet* shot = bullet->gameObject()->GetComponent<Bullet>()) {
-            shot->TakeBack();
-        }
+    if (Bullet* shot = bullet->gameObject()->GetComponent<Bullet>()) {
+        shot->TakeBack();
     }
     _bulletTransformList.erase(_bulletTransformList.begin());
 }
@@ -260,6 +269,11 @@ void PlayerGun::FireBullet(engine::Vector3 muzzle, float spreadDegrees) {
     if (Bullet* shot = bullet->GetComponent<Bullet>()) {
         shot->Shoot(BulletDamage, _bulletSpeed, Bullet::EnemyTag);
     }
+    // A bullet back from an earlier flight may still have its entry from then; one entry per
+    // bullet keeps the list within the storage made for it.
+    std::erase_if(_bulletTransformList, [bulletTransform](const engine::Ref<engine::Transform>& t) {
+        return t.get() == bulletTransform;
+    });
     _bulletTransformList.push_back(bulletTransform);
 }
 
