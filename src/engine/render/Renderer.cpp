@@ -83,6 +83,25 @@ void BlendSpan(uint32_t* row, int count, uint16_t inverseAlpha, uint32_t addLow,
     }
 }
 
+// One scaled row of rowWidth pixels: each of the count source pixels repeated over its run.
+// A run of up to eight is written as eight pixels at once, whose spare ones the next run
+// overwrites: two stores where a loop over the run would take six or more.
+void WriteRuns(uint32_t* row, const uint32_t* from, const int* runs, int count, int rowWidth) {
+    int at = 0;
+    int s = 0;
+    for (; s < count && runs[s] <= 8 && at + 8 <= rowWidth; ++s) {
+        const uint32_t p = from[s];
+        const Pixels4 four = {p, p, p, p};
+        std::memcpy(row + at, &four, sizeof four);
+        std::memcpy(row + at + 4, &four, sizeof four);
+        at += runs[s];
+    }
+    for (; s < count; ++s) {
+        std::fill_n(row + at, runs[s], from[s]);
+        at += runs[s];
+    }
+}
+
 } // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* screen)
@@ -244,11 +263,9 @@ bool Renderer::ScaleWorldIntoScreen(int width, int height, ScreenRect dst) {
             continue;
         }
         previous = source;
-        auto* row = reinterpret_cast<uint32_t*>(rowStart);
-        const uint32_t* from = _worldPixels.data() + static_cast<size_t>(source) * width;
-        for (int s = 0; s < width; ++s) {
-            row = std::fill_n(row, _worldRuns[static_cast<size_t>(s)], from[s]);
-        }
+        WriteRuns(reinterpret_cast<uint32_t*>(rowStart),
+                  _worldPixels.data() + static_cast<size_t>(source) * width, _worldRuns.data(),
+                  width, dst.width);
     }
     return true;
 }
