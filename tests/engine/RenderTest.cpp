@@ -111,7 +111,7 @@ TEST_F(RenderTest, ImagesDrawOverTheCameraColourAndBlendByAlpha) {
     ExpectPixel(30, 15, Blue);
 }
 
-TEST_F(RenderTest, TranslucentFillsBlendedIntoTheScreenSurfaceMatchSdlsBlend) {
+TEST_F(RenderTest, FillsWrittenIntoTheScreenSurfaceMatchSdlsFillAndBlend) {
     MakeCamera({0.2f, 0.3f, 0.4f});
     GameObject* canvas = MakeCanvas("Canvas");
     // Stripes of every shade under the fills, so each channel meets many values.
@@ -127,6 +127,8 @@ TEST_F(RenderTest, TranslucentFillsBlendedIntoTheScreenSurfaceMatchSdlsBlend) {
     Image* frame = MakeImage(canvas, {0, 0, 0, 0}, 100, 100, 40, 40);
     frame->gameObject()->AddComponent<engine::RectMask2D>();
     MakeImage(frame->gameObject(), {0.1f, 0.2f, 1, 0.6f}, -30, -30, 100, 100); // cut by the mask
+    MakeImage(frame->gameObject(), {0.7f, 0.3f, 0.1f, 1}, 20, -10, 50, 30);    // opaque, cut too
+    MakeImage(canvas, {0.2f, 0.9f, 0.6f, 1}, 290, 180, 60, 60); // opaque, off the top right
     constexpr int Width = 320, Height = 200;
     auto draw = [](bool direct) {
         SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32,

@@ -313,7 +313,7 @@ bool Renderer::CanWriteScreen() const {
            scaleX == 1.0f && scaleY == 1.0f;
 }
 
-void Renderer::BlendFillIntoScreen(SDL_Rect dst, Uint8Color color) {
+void Renderer::FillIntoScreen(SDL_Rect dst, Uint8Color color) {
     SDL_Rect bounds{0, 0, _width, _height};
     if (_clipping) {
         SDL_Rect clip{_clip.x, _clip.y, _clip.width, _clip.height};
@@ -327,14 +327,26 @@ void Renderer::BlendFillIntoScreen(SDL_Rect dst, Uint8Color color) {
     }
     // What the renderer was asked to draw is on the surface before it is written behind its back.
     SDL_RenderFlush(_renderer);
-    // Premultiplied as SDL does it.
+    auto* base = static_cast<uint8_t*>(_screen->pixels);
     const uint32_t a = color.a;
+    if (a == 0xFF) {
+        // Plain stores, which stay in the cache for what is drawn over the fill next (SDL's fill
+        // streams past it, slow for the small rectangles of the UI).
+        const uint32_t pixel =
+            0xFF000000u | (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | uint32_t{color.b};
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            auto* row =
+                reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * _screen->pitch);
+            std::fill_n(row + area.x, area.w, pixel);
+        }
+        return;
+    }
+    // Premultiplied as SDL does it.
     const auto inverseAlpha = static_cast<uint16_t>(255u - a);
     const uint32_t premultiplied = (a << 24) | ((color.r * a / 255u) << 16) |
                                    ((color.g * a / 255u) << 8) | (color.b * a / 255u);
     const uint32_t addLow = premultiplied & 0x00FF00FFu;
     const uint32_t addHigh = (premultiplied >> 8) & 0x00FF00FFu;
-    auto* base = static_cast<uint8_t*>(_screen->pixels);
     for (int y = area.y; y < area.y + area.h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * _screen->pitch);
         BlendSpan(row + area.x, area.w, inverseAlpha, addLow, addHigh);
@@ -468,8 +480,8 @@ void Renderer::DrawImage(const Image& image) {
     }
     SDL_Rect dst{left, top, right - left, bottom - top};
     if (texture == nullptr) {
-        if (alpha != 0xFF && _screenWritable) {
-            BlendFillIntoScreen(dst, {ToByte(c.r), ToByte(c.g), ToByte(c.b), alpha});
+        if (_screenWritable) {
+            FillIntoScreen(dst, {ToByte(c.r), ToByte(c.g), ToByte(c.b), alpha});
             ++_counts.fills;
             return;
         }

@@ -5,9 +5,10 @@
 // the world is drawn at the art's resolution into a target texture that is scaled up once
 // (nearest), so its cost does not grow with the screen; canvases and text stay at full
 // resolution. When the renderer draws into a surface whose pixels it was given, that scaling
-// writes them directly, each source row once and then copied, and translucent fills blend
-// straight into them, two channels a word (the same bytes as SDL's blend, at a quarter of its
-// cost). Nothing is allocated per frame once the lists have grown to the scene's size.
+// writes them directly, each source row once and then copied, and the canvases' fills go
+// straight into them: opaque ones as plain stores, translucent ones blended two channels a word
+// (the same bytes as SDL's fill and blend, at a quarter of their cost). Nothing is allocated per
+// frame once the lists have grown to the scene's size.
 #pragma once
 
 #include "engine/render/Camera.h"
@@ -75,9 +76,9 @@ private:
     // Whether the canvases draw into the screen surface's own pixels: its format, unlocked, no
     // other target, viewport and scale untouched.
     bool CanWriteScreen() const;
-    // Blends the colour (alpha 1..254) over dst, clipped as SDL clips a fill, with SDL's
-    // arithmetic; only while _screenWritable.
-    void BlendFillIntoScreen(SDL_Rect dst, Uint8Color color);
+    // Fills dst with the colour (alpha 1..255), blended as SDL blends unless opaque, clipped as
+    // SDL clips a fill: the same bytes as SDL's fill; only while _screenWritable.
+    void FillIntoScreen(SDL_Rect dst, Uint8Color color);
 
     SDL_Renderer* _renderer;
     SDL_Surface* _screen;
