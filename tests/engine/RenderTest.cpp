@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/Text.h"
 #include "fixtures/DisplayFixture.h"
 
 #include <SDL.h>
@@ -19,6 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -86,6 +89,32 @@ protected:
             << ", expected " << want.r << "," << want.g << "," << want.b;
     }
 
+    // The frame drawn through SDL alone, or with the surface's own pixels written directly
+    // where the renderer can: the two must agree to the byte.
+    static constexpr int DirectWidth = 320, DirectHeight = 200;
+    static std::vector<uint32_t> DrawnBy(bool direct) {
+        SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, DirectWidth, DirectHeight, 32,
+                                                             engine::TextureCache::PixelFormat());
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(screen);
+        std::vector<uint32_t> pixels(static_cast<size_t>(DirectWidth) * DirectHeight);
+        {
+            engine::Renderer renderer(sdl, direct ? screen : nullptr);
+            renderer.DrawFrame(DirectWidth, DirectHeight);
+            SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                 DirectWidth * 4);
+        }
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(screen);
+        return pixels;
+    }
+    static size_t Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        size_t differing = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            differing += a[i] != b[i] ? 1 : 0;
+        }
+        return differing;
+    }
+
     std::vector<uint32_t> _pixels;
 };
 
@@ -129,33 +158,68 @@ TEST_F(RenderTest, FillsWrittenIntoTheScreenSurfaceMatchSdlsFillAndBlend) {
     MakeImage(frame->gameObject(), {0.1f, 0.2f, 1, 0.6f}, -30, -30, 100, 100); // cut by the mask
     MakeImage(frame->gameObject(), {0.7f, 0.3f, 0.1f, 1}, 20, -10, 50, 30);    // opaque, cut too
     MakeImage(canvas, {0.2f, 0.9f, 0.6f, 1}, 290, 180, 60, 60); // opaque, off the top right
-    constexpr int Width = 320, Height = 200;
-    auto draw = [](bool direct) {
-        SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32,
-                                                             engine::TextureCache::PixelFormat());
-        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(screen);
-        std::vector<uint32_t> pixels(static_cast<size_t>(Width) * Height);
-        {
-            engine::Renderer renderer(sdl, direct ? screen : nullptr);
-            renderer.DrawFrame(Width, Height);
-            SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), Width * 4);
-        }
-        SDL_DestroyRenderer(sdl);
-        SDL_FreeSurface(screen);
-        return pixels;
-    };
-    std::vector<uint32_t> sdl = draw(false);
-    std::vector<uint32_t> direct = draw(true);
-    size_t differing = 0;
-    for (size_t i = 0; i < sdl.size(); ++i) {
-        differing += sdl[i] != direct[i] ? 1 : 0;
-    }
-    EXPECT_EQ(differing, 0u);
+    const std::vector<uint32_t> sdl = DrawnBy(false);
+    EXPECT_EQ(Differing(sdl, DrawnBy(true)), 0u);
     auto brightness = [&sdl](int x, int yUp) {
-        uint32_t p = sdl[static_cast<size_t>(Height - 1 - yUp) * Width + static_cast<size_t>(x)];
+        uint32_t p =
+            sdl[static_cast<size_t>(DirectHeight - 1 - yUp) * DirectWidth + static_cast<size_t>(x)];
         return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
     };
     EXPECT_LT(brightness(70, 90), brightness(70, 130)) << "the half-black fill darkened its stripe";
+}
+
+TEST_F(RenderTest, LabelsAndUnscaledSpritesCopiedIntoTheScreenSurfaceMatchSdlsCopy) {
+    MakeCamera({0.2f, 0.3f, 0.4f});
+    GameObject* canvas = MakeCanvas("Canvas");
+    for (int i = 0; i < 16; ++i) {
+        float v = static_cast<float>(i) / 15.0f;
+        MakeImage(canvas, {v, 1.0f - v, (i % 3) / 2.0f}, static_cast<float>(i * 20), 0, 20, 200);
+    }
+    // Every alpha from clear to opaque over the stripes, at the sprite's own size.
+    std::string ramp = "palette\n";
+    std::string row;
+    for (int a = 0; a < 16; ++a) {
+        char key = static_cast<char>('a' + a);
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "#%02X%02X%02X%02X", 255 - a * 16, a * 16, 200,
+                      std::min(255, a * 17));
+        ramp += std::string(1, key) + " " + hex + "\n";
+        row += key;
+    }
+    ramp += "pixels\n";
+    for (int y = 0; y < 8; ++y) {
+        ramp += row + "\n";
+    }
+    const engine::Sprite sprite = engine::SpriteLibrary::ParseText("Ramp", ramp, "Ramp.txt");
+    MakeImage(canvas, {1, 1, 1}, 13, 17, 16, 8)->set_sprite(sprite);
+    MakeImage(canvas, {1, 1, 1}, 310, 195, 16, 8)->set_sprite(sprite);  // off the top right
+    MakeImage(canvas, {1, 0.5f, 1}, 40, 17, 16, 8)->set_sprite(sprite); // tinted: SDL's own
+    Image* frame = MakeImage(canvas, {0, 0, 0, 0}, 100, 100, 40, 40);
+    frame->gameObject()->AddComponent<engine::RectMask2D>();
+    MakeImage(frame->gameObject(), {1, 1, 1}, -5, 36, 16, 8)->set_sprite(sprite); // cut
+    for (auto [text, x, y] : {std::tuple{"Score 12,345", 20.0f, 60.0f},
+                              {"Depth 99m", 250.0f, 180.0f},
+                              {"<#FF8000FF>Orange</color> plain", 60.0f, 120.0f}}) {
+        GameObject* go = GameObject::Create("Label", true);
+        auto* rt = static_cast<RectTransform*>(go->transform());
+        rt->SetParent(canvas->transform(), false);
+        rt->set_anchorMin({0, 0});
+        rt->set_anchorMax({0, 0});
+        rt->set_pivot({0, 0});
+        rt->set_anchoredPosition({x, y});
+        rt->set_sizeDelta({200, 40});
+        auto* label = go->AddComponent<engine::Text>();
+        label->set_text(text);
+        label->set_fontSize(24);
+        if (x > 200.0f) {
+            label->set_color({1, 1, 0.8f}); // tinted: SDL's own
+        }
+    }
+    const std::vector<uint32_t> sdl = DrawnBy(false);
+    EXPECT_EQ(Differing(sdl, DrawnBy(true)), 0u);
+    EXPECT_NE(sdl[static_cast<size_t>(DirectHeight - 1 - 20) * DirectWidth + 28],
+              sdl[static_cast<size_t>(DirectHeight - 1 - 20) * DirectWidth + 14])
+        << "the ramp was drawn";
 }
 
 TEST_F(RenderTest, RectsMapThroughAnchorsPivotScaleAndTheUpwardYAxis) {

@@ -47,41 +47,7 @@ Rect FitAspect(Rect r, Vector2 pivot, const SpriteData& sprite) {
     return r;
 }
 
-// SDL's blend of a premultiplied colour over ARGB8888, c * (255 - a) / 255 + colour for every
-// channel, alpha too. Blue and red (green and alpha, shifted down) sit in the 16-bit lanes of
-// their words, where a product with 255 - a stays inside its lane, and
-// (x + 1 + (x >> 8)) >> 8 is x / 255 for every x up to 255 * 255. Four pixels a step in the
-// compiler's vectors (SIMD where there is any), the rest one by one.
 using Pixels4 = uint32_t __attribute__((vector_size(16)));
-using Lanes8 = uint16_t __attribute__((vector_size(16)));
-
-template <class Word, class Lanes>
-Word BlendPixels(Word p, uint16_t inverseAlpha, uint32_t addLow, uint32_t addHigh) {
-    Lanes low = reinterpret_cast<Lanes>(p & 0x00FF00FFu) * inverseAlpha;
-    Lanes high = reinterpret_cast<Lanes>((p >> 8) & 0x00FF00FFu) * inverseAlpha;
-    low = (low + 1 + (low >> 8)) >> 8;
-    high = (high + 1 + (high >> 8)) >> 8;
-    return (reinterpret_cast<Word>(low) + addLow) | ((reinterpret_cast<Word>(high) + addHigh) << 8);
-}
-
-void BlendSpan(uint32_t* row, int count, uint16_t inverseAlpha, uint32_t addLow, uint32_t addHigh) {
-    int x = 0;
-    for (; x + 4 <= count; x += 4) {
-        Pixels4 p;
-        std::memcpy(&p, row + x, sizeof p);
-        p = BlendPixels<Pixels4, Lanes8>(p, inverseAlpha, addLow, addHigh);
-        std::memcpy(row + x, &p, sizeof p);
-    }
-    for (; x < count; ++x) {
-        // One pixel: its two lanes as the halves of a word.
-        const uint32_t p = row[x];
-        uint32_t low = (p & 0x00FF00FFu) * inverseAlpha;
-        uint32_t high = ((p >> 8) & 0x00FF00FFu) * inverseAlpha;
-        low = ((low + 0x00010001u + ((low >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-        high = ((high + 0x00010001u + ((high >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-        row[x] = (low + addLow) | ((high + addHigh) << 8);
-    }
-}
 
 // One scaled row of rowWidth pixels: each of the count source pixels repeated over its run.
 // A run of up to eight is written as eight pixels at once, whose spare ones the next run
@@ -105,7 +71,7 @@ void WriteRuns(uint32_t* row, const uint32_t* from, const int* runs, int count, 
 } // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* screen)
-    : _renderer(renderer), _screen(screen), _textures(renderer) {
+    : _renderer(renderer), _screen(screen), _screenSurface(renderer, screen), _textures(renderer) {
     // Room for a full scene up front: a frame of play allocates nothing.
     _world.reserve(4096);
     _canvases.reserve(64);
@@ -298,64 +264,9 @@ bool Renderer::EnsureWorldTarget(int width, int height) {
     return true;
 }
 
-bool Renderer::CanWriteScreen() const {
-    // The blend below knows the channels' places in ARGB8888.
-    if (_screen == nullptr || _screen->format->format != SDL_PIXELFORMAT_ARGB8888 ||
-        SDL_MUSTLOCK(_screen) || _screen->w != _width || _screen->h != _height ||
-        SDL_GetRenderTarget(_renderer) != nullptr) {
-        return false;
-    }
-    SDL_Rect viewport;
-    SDL_RenderGetViewport(_renderer, &viewport);
-    float scaleX = 0.0f, scaleY = 0.0f;
-    SDL_RenderGetScale(_renderer, &scaleX, &scaleY);
-    return viewport.x == 0 && viewport.y == 0 && viewport.w == _width && viewport.h == _height &&
-           scaleX == 1.0f && scaleY == 1.0f;
-}
-
-void Renderer::FillIntoScreen(SDL_Rect dst, Uint8Color color) {
-    SDL_Rect bounds{0, 0, _width, _height};
-    if (_clipping) {
-        SDL_Rect clip{_clip.x, _clip.y, _clip.width, _clip.height};
-        if (!SDL_IntersectRect(&clip, &bounds, &bounds)) {
-            return;
-        }
-    }
-    SDL_Rect area;
-    if (!SDL_IntersectRect(&dst, &bounds, &area)) {
-        return;
-    }
-    // What the renderer was asked to draw is on the surface before it is written behind its back.
-    SDL_RenderFlush(_renderer);
-    auto* base = static_cast<uint8_t*>(_screen->pixels);
-    const uint32_t a = color.a;
-    if (a == 0xFF) {
-        // Plain stores, which stay in the cache for what is drawn over the fill next (SDL's fill
-        // streams past it, slow for the small rectangles of the UI).
-        const uint32_t pixel =
-            0xFF000000u | (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | uint32_t{color.b};
-        for (int y = area.y; y < area.y + area.h; ++y) {
-            auto* row =
-                reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * _screen->pitch);
-            std::fill_n(row + area.x, area.w, pixel);
-        }
-        return;
-    }
-    // Premultiplied as SDL does it.
-    const auto inverseAlpha = static_cast<uint16_t>(255u - a);
-    const uint32_t premultiplied = (a << 24) | ((color.r * a / 255u) << 16) |
-                                   ((color.g * a / 255u) << 8) | (color.b * a / 255u);
-    const uint32_t addLow = premultiplied & 0x00FF00FFu;
-    const uint32_t addHigh = (premultiplied >> 8) & 0x00FF00FFu;
-    for (int y = area.y; y < area.y + area.h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * _screen->pitch);
-        BlendSpan(row + area.x, area.w, inverseAlpha, addLow, addHigh);
-    }
-}
-
 void Renderer::DrawCanvases() {
     SetClip(false, {});
-    _screenWritable = CanWriteScreen();
+    _screenWritable = _screenSurface.Writable(_width, _height);
     Canvas::CollectRootCanvases(_canvases);
     for (Canvas* canvas : _canvases) {
         canvas->UpdateLayout(_width, _height);
@@ -391,7 +302,7 @@ void Renderer::DrawTree(const Transform& t) {
             DrawImage(*image);
         } else if (const auto* text = component->As<Text>();
                    text != nullptr && text->enabled() && !text->destroyQueued()) {
-            if (TextRenderer::Instance().Draw(_renderer, _textures, *text, _height)) {
+            if (TextRenderer::Instance().Draw(_renderer, _textures, *text, _height, Direct())) {
                 ++_counts.labels;
             }
         }
@@ -433,10 +344,12 @@ void Renderer::SetClip(bool clipping, ScreenRect clip) {
     _clip = clip;
     if (!clipping) {
         SDL_RenderSetClipRect(_renderer, nullptr);
+        _screenSurface.SetClip(nullptr);
         return;
     }
     SDL_Rect r{clip.x, clip.y, clip.width, clip.height};
     SDL_RenderSetClipRect(_renderer, &r);
+    _screenSurface.SetClip(&r);
 }
 
 void Renderer::DrawImage(const Image& image) {
@@ -481,7 +394,7 @@ void Renderer::DrawImage(const Image& image) {
     SDL_Rect dst{left, top, right - left, bottom - top};
     if (texture == nullptr) {
         if (_screenWritable) {
-            FillIntoScreen(dst, {ToByte(c.r), ToByte(c.g), ToByte(c.b), alpha});
+            _screenSurface.Fill(dst, {ToByte(c.r), ToByte(c.g), ToByte(c.b), alpha});
             ++_counts.fills;
             return;
         }
@@ -507,7 +420,7 @@ void Renderer::DrawImage(const Image& image) {
     if (fill < 1.0f) {
         src.w = std::max(1, static_cast<int>(std::lround(static_cast<float>(src.w) * fill)));
     }
-    TextureCache::Copy(_renderer, texture, src, dst, flip);
+    TextureCache::Copy(_renderer, texture, src, dst, flip, Direct());
     ++_counts.sprites;
 }
 

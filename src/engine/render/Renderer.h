@@ -5,13 +5,14 @@
 // the world is drawn at the art's resolution into a target texture that is scaled up once
 // (nearest), so its cost does not grow with the screen; canvases and text stay at full
 // resolution. When the renderer draws into a surface whose pixels it was given, that scaling
-// writes them directly, each source row once and then copied, and the canvases' fills go
-// straight into them: opaque ones as plain stores, translucent ones blended two channels a word
-// (the same bytes as SDL's fill and blend, at a quarter of their cost). Nothing is allocated per
+// writes them directly, each source row once and then copied, and the canvases' fills and plain
+// copies (labels) go straight into them (ScreenSurface: the same bytes as SDL's, at a fraction of
+// the cost). Nothing is allocated per
 // frame once the lists have grown to the scene's size.
 #pragma once
 
 #include "engine/render/Camera.h"
+#include "engine/render/ScreenSurface.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/WorldView.h"
 
@@ -33,10 +34,6 @@ class WorldRenderer;
 
 class Renderer {
 public:
-    struct Uint8Color {
-        uint8_t r, g, b, a;
-    };
-
     // Pixels a world unit in the scaled-up world pass: the sprites' own.
     static constexpr float WorldPixelsPerUnit = 16.0f;
 
@@ -73,15 +70,12 @@ private:
     bool PushMask(const RectMask2D& mask);
     void SetClip(bool clipping, ScreenRect clip);
     void DrawImage(const Image& image);
-    // Whether the canvases draw into the screen surface's own pixels: its format, unlocked, no
-    // other target, viewport and scale untouched.
-    bool CanWriteScreen() const;
-    // Fills dst with the colour (alpha 1..255), blended as SDL blends unless opaque, clipped as
-    // SDL clips a fill: the same bytes as SDL's fill; only while _screenWritable.
-    void FillIntoScreen(SDL_Rect dst, Uint8Color color);
+    // The screen surface for the canvases' direct writes, or nullptr while it is not writable.
+    ScreenSurface* Direct() { return _screenWritable ? &_screenSurface : nullptr; }
 
     SDL_Renderer* _renderer;
     SDL_Surface* _screen;
+    ScreenSurface _screenSurface;
     TextureCache _textures;
     DrawCounts _counts;
     std::vector<Canvas*> _canvases;      // reused every frame
@@ -94,7 +88,7 @@ private:
     std::vector<int> _worldRuns;        // screen columns each source column covers
     int _width = 0;
     int _height = 0;
-    bool _screenWritable = false; // CanWriteScreen(), for the canvases of this frame
+    bool _screenWritable = false; // _screenSurface.Writable(), for the canvases of this frame
     bool _clipping = false;       // the canvases' clip rect, while a mask is being drawn
     ScreenRect _clip;
 };

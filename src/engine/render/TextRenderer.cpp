@@ -91,7 +91,7 @@ float TextRenderer::ScaleFactorOf(const Text& text) {
 }
 
 bool TextRenderer::Draw(SDL_Renderer* renderer, TextureCache& textures, const Text& text,
-                        int screenHeight) {
+                        int screenHeight, ScreenSurface* direct) {
     const RectTransform* rt = text.rectTransform();
     Color c = text.color();
     if (rt == nullptr || ToByte(c.a) == 0 || text.text().empty()) {
@@ -161,7 +161,7 @@ bool TextRenderer::Draw(SDL_Renderer* renderer, TextureCache& textures, const Te
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     // The texture may be larger than the label's pixels (it keeps its size as texts change).
     SDL_Rect src{0, 0, sprite->width, sprite->height};
-    TextureCache::Copy(renderer, texture, src, dst, flip);
+    TextureCache::Copy(renderer, texture, src, dst, flip, direct);
     return true;
 }
 

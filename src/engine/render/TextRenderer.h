@@ -23,6 +23,7 @@ struct SDL_Renderer;
 
 namespace engine {
 
+class ScreenSurface;
 class Text;
 class TextureCache;
 
@@ -39,8 +40,10 @@ public:
     static TextRenderer& Instance();
 
     // Draws the label into the renderer's current target, screenHeight pixels high; textures
-    // holds the uploaded copies. Nothing is drawn for an empty or fully faded label: false.
-    bool Draw(SDL_Renderer* renderer, TextureCache& textures, const Text& text, int screenHeight);
+    // holds the uploaded copies; direct (may be null) takes the copy when it can. Nothing is
+    // drawn for an empty or fully faded label: false.
+    bool Draw(SDL_Renderer* renderer, TextureCache& textures, const Text& text, int screenHeight,
+              ScreenSurface* direct = nullptr);
     // The label's pixels at scaleFactor screen pixels per canvas unit, rendered first when
     // anything changed; nullptr when it shows nothing (no text, no font).
     const Sprite& Rendered(const Text& text, float scaleFactor);

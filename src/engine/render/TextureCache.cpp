@@ -1,6 +1,8 @@
 // Sprite pixels uploaded as SDL textures, refilled in place, and their release.
 #include "engine/render/TextureCache.h"
 
+#include "engine/render/ScreenSurface.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -30,6 +32,11 @@ bool AllOpaque(const SpriteData& sprite) {
 } // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer) : _renderer(renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+        // Its streaming textures are plain surfaces, readable for ScreenSurface's copies.
+        _access = SDL_TEXTUREACCESS_STREAMING;
+    }
     _entries.reserve(ReservedEntries);
     _clearPixels.assign(ClearedEdge, 0u);
     _uploadPixels.assign(UploadBlock, 0u);
@@ -49,7 +56,10 @@ void TextureCache::SetBlend(SDL_Texture* texture, bool opaque, uint8_t alpha) {
 }
 
 void TextureCache::Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src,
-                        const SDL_Rect& dst, int flip) {
+                        const SDL_Rect& dst, int flip, ScreenSurface* direct) {
+    if (flip == SDL_FLIP_NONE && direct != nullptr && direct->Copy(texture, src, dst)) {
+        return;
+    }
     // The plain copy: the software renderer stages every mirrored or turned copy in scratch
     // surfaces, which costs more than the copy itself.
     if (flip == SDL_FLIP_NONE) {
@@ -109,8 +119,7 @@ bool TextureCache::Make(const SpriteData& sprite, int width, int height, Entry& 
     if (entry.texture != nullptr) {
         SDL_DestroyTexture(entry.texture);
     }
-    entry.texture =
-        SDL_CreateTexture(_renderer, PixelFormat(), SDL_TEXTUREACCESS_STATIC, width, height);
+    entry.texture = SDL_CreateTexture(_renderer, PixelFormat(), _access, width, height);
     entry.width = width;
     entry.height = height;
     if (entry.texture == nullptr) {

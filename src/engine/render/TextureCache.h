@@ -1,7 +1,8 @@
 // Textures of sprites for one SDL renderer: made once per SpriteData, kept while the sprite
 // lives, drawn with nearest filtering. A sprite refilled in place (a new revision) is uploaded
 // into the texture it has; a new, larger texture is made only when it no longer fits.
-// Textures hold PixelFormat(), the sprites' 0xRRGGBBAA words reordered as they are uploaded.
+// Textures hold PixelFormat(), the sprites' 0xRRGGBBAA words reordered as they are uploaded. On
+// a software renderer they are streaming textures, whose pixels ScreenSurface can read.
 #pragma once
 
 #include "engine/render/Sprite.h"
@@ -16,6 +17,8 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace engine {
+
+class ScreenSurface;
 
 class TextureCache {
 public:
@@ -47,9 +50,10 @@ public:
 
     // The blend mode a draw of a texture needs: none for opaque pixels at full alpha.
     static void SetBlend(SDL_Texture* texture, bool opaque, uint8_t alpha);
-    // Copies src of the texture onto dst, mirrored by flip (SDL_RendererFlip bits).
+    // Copies src of the texture onto dst, mirrored by flip (SDL_RendererFlip bits); through
+    // direct (may be null) when it can take the copy.
     static void Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src,
-                     const SDL_Rect& dst, int flip);
+                     const SDL_Rect& dst, int flip, ScreenSurface* direct = nullptr);
 
 private:
     struct Entry {
@@ -67,7 +71,8 @@ private:
     void DropExpired();
 
     SDL_Renderer* _renderer;
-    std::vector<Entry> _entries;         // sorted by key
+    int _access = 0;             // SDL_TEXTUREACCESS_STATIC unless the renderer is a software one
+    std::vector<Entry> _entries; // sorted by key
     std::vector<uint32_t> _clearPixels;  // transparent edge written past a shrunk sprite
     std::vector<uint32_t> _uploadPixels; // UploadBlock pixels in PixelFormat()
     uint64_t _made = 0;

@@ -1,0 +1,235 @@
+// The direct writes: fills as plain stores or SDL's blend, and copies as SDL's per-pixel-alpha
+// blit (its arithmetic checked against SDL's own by the render tests), four pixels a step in the
+// compiler's vectors (SIMD where there is any).
+#include "engine/render/ScreenSurface.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+// Eight pixels a step: one AVX2 register where the machine has it (the x86 spans are built
+// twice and the better one is picked at load), two SSE2 ones otherwise.
+using Pixels8 = uint32_t __attribute__((vector_size(32)));
+using Lanes16 = uint16_t __attribute__((vector_size(32)));
+#if defined(__x86_64__)
+#define DEEPSHOT_SPAN __attribute__((target_clones("avx2", "default")))
+#else
+#define DEEPSHOT_SPAN
+#endif
+
+// SDL's blend of a premultiplied colour over ARGB8888, c * (255 - a) / 255 + colour for every
+// channel, alpha too. Blue and red (green and alpha, shifted down) sit in the 16-bit lanes of
+// their words, where a product with 255 - a stays inside its lane, and
+// (x + 1 + (x >> 8)) >> 8 is x / 255 for every x up to 255 * 255.
+DEEPSHOT_SPAN void BlendSpan(uint32_t* row, int count, uint16_t inverseAlpha, uint32_t addLow,
+                             uint32_t addHigh) {
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        Pixels8 p;
+        std::memcpy(&p, row + x, sizeof p);
+        Lanes16 low = reinterpret_cast<Lanes16>(p & 0x00FF00FFu) * inverseAlpha;
+        Lanes16 high = reinterpret_cast<Lanes16>((p >> 8) & 0x00FF00FFu) * inverseAlpha;
+        low = (low + 1 + (low >> 8)) >> 8;
+        high = (high + 1 + (high >> 8)) >> 8;
+        p = (reinterpret_cast<Pixels8>(low) + addLow) |
+            ((reinterpret_cast<Pixels8>(high) + addHigh) << 8);
+        std::memcpy(row + x, &p, sizeof p);
+    }
+    for (; x < count; ++x) {
+        // One pixel: its two lanes as the halves of a word.
+        const uint32_t p = row[x];
+        uint32_t low = (p & 0x00FF00FFu) * inverseAlpha;
+        uint32_t high = ((p >> 8) & 0x00FF00FFu) * inverseAlpha;
+        low = ((low + 0x00010001u + ((low >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        high = ((high + 0x00010001u + ((high >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        row[x] = (low + addLow) | ((high + addHigh) << 8);
+    }
+}
+
+// Eight pixels a store: the compiler leaves a plain fill loop one pixel at a time.
+DEEPSHOT_SPAN void FillSpan(uint32_t* row, int count, uint32_t pixel) {
+    const Pixels8 eight = {pixel, pixel, pixel, pixel, pixel, pixel, pixel, pixel};
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        std::memcpy(row + x, &eight, sizeof eight);
+    }
+    std::fill_n(row + x, count - x, pixel);
+}
+
+// SDL's copy of ARGB8888 with its own alpha over ARGB8888: nothing at alpha 0, the source at
+// 255, else every channel (the source's alpha counted as 255) as
+// (s * a >> 8) + (d * (255 - a) >> 8). Red and blue (green and alpha, shifted down) sit in the
+// 16-bit lanes of their words, where each product fits and the sum stays below 256.
+// One pixel of it, its two lanes as the halves of a word.
+uint32_t AlphaCopyPixel(uint32_t s, uint32_t d) {
+    const uint32_t alpha = s >> 24;
+    const uint32_t inverse = 255u - alpha;
+    const uint32_t low = (((s & 0x00FF00FFu) * alpha >> 8) & 0x00FF00FFu) +
+                         (((d & 0x00FF00FFu) * inverse >> 8) & 0x00FF00FFu);
+    const uint32_t high = (((((s >> 8) & 0x000000FFu) | 0x00FF0000u) * alpha >> 8) & 0x00FF00FFu) +
+                          ((((d >> 8) & 0x00FF00FFu) * inverse >> 8) & 0x00FF00FFu);
+    return low | high << 8;
+}
+
+DEEPSHOT_SPAN void AlphaCopySpan(uint32_t* row, const uint32_t* from, int count) {
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        Pixels8 s;
+        std::memcpy(&s, from + x, sizeof s);
+        const Pixels8 alpha = s >> 24;
+        // Runs of clear pixels around and between the letters of a label leave the row alone.
+        Pixels8 any = alpha;
+        if ((any[0] | any[1] | any[2] | any[3] | any[4] | any[5] | any[6] | any[7]) == 0) {
+            continue;
+        }
+        const Pixels8 shown = alpha != 0;
+        Pixels8 d;
+        std::memcpy(&d, row + x, sizeof d);
+        const Pixels8 opaque = alpha == 0xFF;
+        const Pixels8 both = alpha | alpha << 16;
+        const Lanes16 a = reinterpret_cast<Lanes16>(both);
+        const Lanes16 inverse = reinterpret_cast<Lanes16>(0x00FF00FFu - both);
+        const Lanes16 low = (reinterpret_cast<Lanes16>(s & 0x00FF00FFu) * a >> 8) +
+                            (reinterpret_cast<Lanes16>(d & 0x00FF00FFu) * inverse >> 8);
+        const Lanes16 high =
+            (reinterpret_cast<Lanes16>(((s >> 8) & 0x000000FFu) | 0x00FF0000u) * a >> 8) +
+            (reinterpret_cast<Lanes16>((d >> 8) & 0x00FF00FFu) * inverse >> 8);
+        Pixels8 out = reinterpret_cast<Pixels8>(low) | reinterpret_cast<Pixels8>(high) << 8;
+        out = (opaque & s) | (~opaque & out);
+        out = (shown & out) | (~shown & d);
+        std::memcpy(row + x, &out, sizeof out);
+    }
+    for (; x < count; ++x) {
+        const uint32_t s = from[x];
+        const uint32_t alpha = s >> 24;
+        if (alpha == 0xFF) {
+            row[x] = s;
+        } else if (alpha != 0) {
+            row[x] = AlphaCopyPixel(s, row[x]);
+        }
+    }
+}
+
+} // namespace
+
+ScreenSurface::ScreenSurface(SDL_Renderer* renderer, SDL_Surface* screen)
+    : _renderer(renderer), _screen(screen) {
+}
+
+bool ScreenSurface::Writable(int width, int height) const {
+    // The writes know the channels' places in ARGB8888.
+    if (_screen == nullptr || _screen->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+        SDL_MUSTLOCK(_screen) || _screen->w != width || _screen->h != height ||
+        SDL_GetRenderTarget(_renderer) != nullptr) {
+        return false;
+    }
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(_renderer, &viewport);
+    float scaleX = 0.0f, scaleY = 0.0f;
+    SDL_RenderGetScale(_renderer, &scaleX, &scaleY);
+    return viewport.x == 0 && viewport.y == 0 && viewport.w == width && viewport.h == height &&
+           scaleX == 1.0f && scaleY == 1.0f;
+}
+
+void ScreenSurface::SetClip(const SDL_Rect* clip) {
+    _clipping = clip != nullptr;
+    if (clip != nullptr) {
+        _clipX = clip->x;
+        _clipY = clip->y;
+        _clipW = clip->w;
+        _clipH = clip->h;
+    }
+}
+
+bool ScreenSurface::Cut(const SDL_Rect& dst, SDL_Rect& area) const {
+    SDL_Rect bounds{0, 0, _screen->w, _screen->h};
+    if (_clipping) {
+        const SDL_Rect clip{_clipX, _clipY, _clipW, _clipH};
+        if (!SDL_IntersectRect(&clip, &bounds, &bounds)) {
+            return false;
+        }
+    }
+    return SDL_IntersectRect(&dst, &bounds, &area) == SDL_TRUE;
+}
+
+uint32_t* ScreenSurface::Row(int y) const {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(_screen->pixels) +
+                                       static_cast<ptrdiff_t>(y) * _screen->pitch);
+}
+
+void ScreenSurface::Fill(const SDL_Rect& dst, Color8 color) {
+    SDL_Rect area;
+    if (!Cut(dst, area)) {
+        return;
+    }
+    SDL_RenderFlush(_renderer);
+    const uint32_t a = color.a;
+    if (a == 0xFF) {
+        // Plain stores, which stay in the cache for what is drawn over the fill next (SDL's fill
+        // streams past it, slow for the small rectangles of the UI).
+        const uint32_t pixel =
+            0xFF000000u | (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | uint32_t{color.b};
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            FillSpan(Row(y) + area.x, area.w, pixel);
+        }
+        return;
+    }
+    // Premultiplied as SDL does it.
+    const auto inverseAlpha = static_cast<uint16_t>(255u - a);
+    const uint32_t premultiplied = (a << 24) | ((color.r * a / 255u) << 16) |
+                                   ((color.g * a / 255u) << 8) | (color.b * a / 255u);
+    const uint32_t addLow = premultiplied & 0x00FF00FFu;
+    const uint32_t addHigh = (premultiplied >> 8) & 0x00FF00FFu;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        BlendSpan(Row(y) + area.x, area.w, inverseAlpha, addLow, addHigh);
+    }
+}
+
+bool ScreenSurface::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst) {
+    if (src.w != dst.w || src.h != dst.h) {
+        return false;
+    }
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+    Uint32 format = 0;
+    int access = 0;
+    if (SDL_GetTextureColorMod(texture, &r, &g, &b) != 0 ||
+        SDL_GetTextureAlphaMod(texture, &a) != 0 || SDL_GetTextureBlendMode(texture, &mode) != 0 ||
+        SDL_QueryTexture(texture, &format, &access, nullptr, nullptr) != 0) {
+        return false;
+    }
+    if ((r & g & b & a) != 0xFF || (mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_NONE) ||
+        format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING) {
+        return false;
+    }
+    SDL_Rect area;
+    if (!Cut(dst, area)) {
+        return true; // nothing of it is on the screen: SDL would draw nothing either
+    }
+    SDL_Rect from{src.x + area.x - dst.x, src.y + area.y - dst.y, area.w, area.h};
+    SDL_RenderFlush(_renderer);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, &from, &pixels, &pitch) != 0) {
+        return false;
+    }
+    for (int y = 0; y < area.h; ++y) {
+        const auto* source = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) +
+                                                               static_cast<ptrdiff_t>(y) * pitch);
+        uint32_t* row = Row(area.y + y) + area.x;
+        if (mode == SDL_BLENDMODE_NONE) {
+            std::memcpy(row, source, static_cast<size_t>(area.w) * sizeof(uint32_t));
+        } else {
+            AlphaCopySpan(row, source, area.w);
+        }
+    }
+    SDL_UnlockTexture(texture);
+    return true;
+}
+
+} // namespace engine

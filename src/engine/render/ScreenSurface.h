@@ -1,0 +1,49 @@
+// Writes into the pixels of the surface a software renderer draws into, behind SDL's back, where
+// SDL's own way is slow: the fills and the plain copies of the canvases. Every write gives the
+// bytes SDL's fill, blend or copy would, clipped as SDL clips, after flushing what the renderer
+// was asked to draw before it.
+#pragma once
+
+#include <cstdint>
+
+struct SDL_Rect;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+class ScreenSurface {
+public:
+    struct Color8 {
+        uint8_t r, g, b, a;
+    };
+
+    // screen (may be null: nothing is ever written) is the surface renderer draws into.
+    ScreenSurface(SDL_Renderer* renderer, SDL_Surface* screen);
+
+    // Whether the renderer now draws straight into the surface, width x height pixels in the
+    // format the writes know: no other target, viewport and scale untouched, no lock needed.
+    bool Writable(int width, int height) const;
+    // Writes are cut to clip (nullptr: none) and to the surface.
+    void SetClip(const SDL_Rect* clip);
+
+    // dst filled with the colour (alpha 1..255): plain stores when opaque, else SDL's blend.
+    void Fill(const SDL_Rect& dst, Color8 color);
+    // src of the texture onto dst, as SDL_RenderCopy would copy it; false, with nothing drawn,
+    // for a copy this does not do: scaled, tinted, faded, in another blend mode, or a texture
+    // whose pixels cannot be read (only streaming textures of a software renderer can).
+    bool Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst);
+
+private:
+    // dst cut to the clip and the surface; false when nothing is left.
+    bool Cut(const SDL_Rect& dst, SDL_Rect& area) const;
+    uint32_t* Row(int y) const;
+
+    SDL_Renderer* _renderer;
+    SDL_Surface* _screen;
+    bool _clipping = false;
+    int _clipX = 0, _clipY = 0, _clipW = 0, _clipH = 0;
+};
+
+} // namespace engine
