@@ -168,7 +168,7 @@ TEST_F(RenderTest, FillsWrittenIntoTheScreenSurfaceMatchSdlsFillAndBlend) {
     EXPECT_LT(brightness(70, 90), brightness(70, 130)) << "the half-black fill darkened its stripe";
 }
 
-TEST_F(RenderTest, LabelsAndUnscaledSpritesCopiedIntoTheScreenSurfaceMatchSdlsCopy) {
+TEST_F(RenderTest, LabelsAndSpritesCopiedIntoTheScreenSurfaceMatchSdlsCopyAndStretch) {
     MakeCamera({0.2f, 0.3f, 0.4f});
     GameObject* canvas = MakeCanvas("Canvas");
     for (int i = 0; i < 16; ++i) {
@@ -197,6 +197,13 @@ TEST_F(RenderTest, LabelsAndUnscaledSpritesCopiedIntoTheScreenSurfaceMatchSdlsCo
     Image* frame = MakeImage(canvas, {0, 0, 0, 0}, 100, 100, 40, 40);
     frame->gameObject()->AddComponent<engine::RectMask2D>();
     MakeImage(frame->gameObject(), {1, 1, 1}, -5, 36, 16, 8)->set_sprite(sprite); // cut
+    // Stretched: up by whole and odd factors, down, and one cut by the screen's edge.
+    for (auto [x, y, w, h] : {std::tuple{60.0f, 30.0f, 48.0f, 24.0f},
+                              {150.0f, 40.0f, 37.0f, 21.0f},
+                              {200.0f, 10.0f, 9.0f, 5.0f},
+                              {290.0f, 90.0f, 50.0f, 20.0f}}) {
+        MakeImage(canvas, {1, 1, 1}, x, y, w, h)->set_sprite(sprite);
+    }
     for (auto [text, x, y] : {std::tuple{"Score 12,345", 20.0f, 60.0f},
                               {"Depth 99m", 250.0f, 180.0f},
                               {"<#FF8000FF>Orange</color> plain", 60.0f, 120.0f}}) {
@@ -213,6 +220,8 @@ TEST_F(RenderTest, LabelsAndUnscaledSpritesCopiedIntoTheScreenSurfaceMatchSdlsCo
         label->set_fontSize(24);
         if (x > 200.0f) {
             label->set_color({1, 1, 0.8f}); // tinted: SDL's own
+        } else if (y > 100.0f) {
+            rt->set_localScale({1.5f, 1.5f, 1}); // smoothly stretched: SDL's own
         }
     }
     const std::vector<uint32_t> sdl = DrawnBy(false);

@@ -115,6 +115,19 @@ DEEPSHOT_SPAN void AlphaCopySpan(uint32_t* row, const uint32_t* from, int count)
     }
 }
 
+// SDL's blend for a stretched copy, channel by channel with exact division: the source
+// premultiplied by its alpha a, then d * (255 - a) / 255 added; alpha a + d * (255 - a) / 255.
+uint32_t StretchBlendPixel(uint32_t s, uint32_t d) {
+    const uint32_t alpha = s >> 24;
+    const uint32_t inverse = 255u - alpha;
+    uint32_t out = (alpha + inverse * (d >> 24) / 255u) << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t source = ((s >> shift) & 0xFFu) * alpha / 255u;
+        out |= (source + inverse * ((d >> shift) & 0xFFu) / 255u) << shift;
+    }
+    return out;
+}
+
 } // namespace
 
 ScreenSurface::ScreenSurface(SDL_Renderer* renderer, SDL_Surface* screen)
@@ -191,45 +204,83 @@ void ScreenSurface::Fill(const SDL_Rect& dst, Color8 color) {
 }
 
 bool ScreenSurface::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst) {
-    if (src.w != dst.w || src.h != dst.h) {
-        return false;
-    }
     Uint8 r = 0, g = 0, b = 0, a = 0;
     SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+    SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
     Uint32 format = 0;
     int access = 0;
     if (SDL_GetTextureColorMod(texture, &r, &g, &b) != 0 ||
         SDL_GetTextureAlphaMod(texture, &a) != 0 || SDL_GetTextureBlendMode(texture, &mode) != 0 ||
+        SDL_GetTextureScaleMode(texture, &scaleMode) != 0 ||
         SDL_QueryTexture(texture, &format, &access, nullptr, nullptr) != 0) {
         return false;
     }
     if ((r & g & b & a) != 0xFF || (mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_NONE) ||
-        format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING) {
+        format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING || src.w <= 0 ||
+        src.h <= 0) {
         return false;
     }
+    const bool scaled = src.w != dst.w || src.h != dst.h;
     SDL_Rect area;
     if (!Cut(dst, area)) {
         return true; // nothing of it is on the screen: SDL would draw nothing either
     }
-    SDL_Rect from{src.x + area.x - dst.x, src.y + area.y - dst.y, area.w, area.h};
+    // A scaled copy only when nothing of it is cut (SDL moves the samples of a cut one) and
+    // blended (SDL stretches an unblended one another way); nearest, as SDL's blended stretch.
+    if (scaled && (mode != SDL_BLENDMODE_BLEND || scaleMode != SDL_ScaleModeNearest ||
+                   area.x != dst.x || area.y != dst.y || area.w != dst.w || area.h != dst.h)) {
+        return false;
+    }
+    SDL_Rect from =
+        scaled ? src : SDL_Rect{src.x + area.x - dst.x, src.y + area.y - dst.y, area.w, area.h};
     SDL_RenderFlush(_renderer);
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, &from, &pixels, &pitch) != 0) {
         return false;
     }
-    for (int y = 0; y < area.h; ++y) {
-        const auto* source = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) +
-                                                               static_cast<ptrdiff_t>(y) * pitch);
-        uint32_t* row = Row(area.y + y) + area.x;
-        if (mode == SDL_BLENDMODE_NONE) {
-            std::memcpy(row, source, static_cast<size_t>(area.w) * sizeof(uint32_t));
-        } else {
-            AlphaCopySpan(row, source, area.w);
+    auto sourceRow = [pixels, pitch](int y) {
+        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) +
+                                                 static_cast<ptrdiff_t>(y) * pitch);
+    };
+    if (scaled) {
+        StretchBlend(sourceRow, src.w, src.h, dst);
+    } else {
+        for (int y = 0; y < area.h; ++y) {
+            uint32_t* row = Row(area.y + y) + area.x;
+            if (mode == SDL_BLENDMODE_NONE) {
+                std::memcpy(row, sourceRow(y), static_cast<size_t>(area.w) * sizeof(uint32_t));
+            } else {
+                AlphaCopySpan(row, sourceRow(y), area.w);
+            }
         }
     }
     SDL_UnlockTexture(texture);
     return true;
+}
+
+template <class SourceRow>
+void ScreenSurface::StretchBlend(const SourceRow& sourceRow, int width, int height,
+                                 const SDL_Rect& dst) {
+    // SDL's stepping in 16.16 fixed point from half a step in, so the same samples.
+    const Uint32 stepX = (static_cast<Uint32>(width) << 16) / static_cast<Uint32>(dst.w);
+    const Uint32 stepY = (static_cast<Uint32>(height) << 16) / static_cast<Uint32>(dst.h);
+    Uint32 y16 = stepY / 2;
+    for (int y = 0; y < dst.h; ++y, y16 += stepY) {
+        const uint32_t* from = sourceRow(static_cast<int>(y16 >> 16));
+        uint32_t* row = Row(dst.y + y) + dst.x;
+        Uint32 x16 = stepX / 2;
+        for (int x = 0; x < dst.w; ++x, x16 += stepX) {
+            const uint32_t s = from[x16 >> 16];
+            const uint32_t alpha = s >> 24;
+            // Clear and opaque pixels, nearly all of pixel art, come out of the blend unchanged.
+            if (alpha == 0xFF) {
+                row[x] = s;
+            } else if (alpha != 0) {
+                row[x] = StretchBlendPixel(s, row[x]);
+            }
+        }
+    }
 }
 
 } // namespace engine

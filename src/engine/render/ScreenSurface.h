@@ -1,7 +1,7 @@
 // Writes into the pixels of the surface a software renderer draws into, behind SDL's back, where
-// SDL's own way is slow: the fills and the plain copies of the canvases. Every write gives the
-// bytes SDL's fill, blend or copy would, clipped as SDL clips, after flushing what the renderer
-// was asked to draw before it.
+// SDL's own way is slow: the fills, the plain copies and the stretched icons of the canvases. Every
+// write gives the bytes SDL's fill, blend or copy would, clipped as SDL clips, after flushing what
+// the renderer was asked to draw before it.
 #pragma once
 
 #include <cstdint>
@@ -31,14 +31,18 @@ public:
     // dst filled with the colour (alpha 1..255): plain stores when opaque, else SDL's blend.
     void Fill(const SDL_Rect& dst, Color8 color);
     // src of the texture onto dst, as SDL_RenderCopy would copy it; false, with nothing drawn,
-    // for a copy this does not do: scaled, tinted, faded, in another blend mode, or a texture
-    // whose pixels cannot be read (only streaming textures of a software renderer can).
+    // for a copy this does not do: tinted, faded, in another blend mode, scaled other than a
+    // blended nearest stretch wholly on the screen, or a texture whose pixels cannot be read
+    // (only streaming textures of a software renderer can).
     bool Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst);
 
 private:
     // dst cut to the clip and the surface; false when nothing is left.
     bool Cut(const SDL_Rect& dst, SDL_Rect& area) const;
     uint32_t* Row(int y) const;
+    // The width x height source, whose rows sourceRow(y) gives, stretched over dst, blended.
+    template <class SourceRow>
+    void StretchBlend(const SourceRow& sourceRow, int width, int height, const SDL_Rect& dst);
 
     SDL_Renderer* _renderer;
     SDL_Surface* _screen;
