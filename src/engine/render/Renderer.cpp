@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace engine {
 
@@ -45,27 +44,6 @@ Rect FitAspect(Rect r, Vector2 pivot, const SpriteData& sprite) {
         r.height = h;
     }
     return r;
-}
-
-using Pixels4 = uint32_t __attribute__((vector_size(16)));
-
-// One scaled row of rowWidth pixels: each of the count source pixels repeated over its run.
-// A run of up to eight is written as eight pixels at once, whose spare ones the next run
-// overwrites: two stores where a loop over the run would take six or more.
-void WriteRuns(uint32_t* row, const uint32_t* from, const int* runs, int count, int rowWidth) {
-    int at = 0;
-    int s = 0;
-    for (; s < count && runs[s] <= 8 && at + 8 <= rowWidth; ++s) {
-        const uint32_t p = from[s];
-        const Pixels4 four = {p, p, p, p};
-        std::memcpy(row + at, &four, sizeof four);
-        std::memcpy(row + at + 4, &four, sizeof four);
-        at += runs[s];
-    }
-    for (; s < count; ++s) {
-        std::fill_n(row + at, runs[s], from[s]);
-        at += runs[s];
-    }
 }
 
 } // namespace
@@ -185,9 +163,7 @@ bool Renderer::DrawWorldScaled(const Camera& camera, ScreenRect area) {
 }
 
 bool Renderer::ScaleWorldIntoScreen(int width, int height, ScreenRect dst) {
-    if (_screen == nullptr || _screen->format->format != TextureCache::PixelFormat() ||
-        SDL_MUSTLOCK(_screen) || dst.x < 0 || dst.y < 0 || dst.x + dst.width > _screen->w ||
-        dst.y + dst.height > _screen->h) {
+    if (!_screenSurface.CanScaleUp({dst.x, dst.y, dst.width, dst.height})) {
         return false;
     }
     SDL_Rect inside{0, 0, width, height};
@@ -199,41 +175,8 @@ bool Renderer::ScaleWorldIntoScreen(int width, int height, ScreenRect dst) {
     if (!read) {
         return false;
     }
-    // What the renderer was asked to draw is on the surface before it is written behind its back.
-    SDL_RenderFlush(_renderer);
-    // SDL's nearest stretch in 16.16 fixed point, sampling each pixel's centre: the same pixels
-    // as SDL_RenderCopy would give.
-    const Uint32 stepX = (static_cast<Uint32>(width) << 16) / static_cast<Uint32>(dst.width);
-    const Uint32 stepY = (static_cast<Uint32>(height) << 16) / static_cast<Uint32>(dst.height);
-    // The columns a source pixel covers follow each other: a row is written as runs.
-    if (_worldRuns.size() < static_cast<size_t>(width)) {
-        _worldRuns.resize(static_cast<size_t>(width));
-    }
-    std::fill_n(_worldRuns.begin(), width, 0);
-    Uint32 x16 = stepX / 2;
-    for (int x = 0; x < dst.width; ++x, x16 += stepX) {
-        ++_worldRuns[static_cast<size_t>(x16 >> 16)];
-    }
-    auto* base = static_cast<uint8_t*>(_screen->pixels);
-    const size_t rowBytes = static_cast<size_t>(dst.width) * sizeof(uint32_t);
-    int previous = -1;
-    Uint32 y16 = stepY / 2;
-    for (int y = 0; y < dst.height; ++y, y16 += stepY) {
-        const int source = static_cast<int>(y16 >> 16);
-        uint8_t* rowStart =
-            base + static_cast<ptrdiff_t>(dst.y + y) * _screen->pitch +
-            static_cast<ptrdiff_t>(dst.x) * static_cast<ptrdiff_t>(sizeof(uint32_t));
-        if (source == previous) {
-            // A row repeated by the scale: a copy of the one above, still in the cache.
-            std::memcpy(rowStart, rowStart - _screen->pitch, rowBytes);
-            continue;
-        }
-        previous = source;
-        WriteRuns(reinterpret_cast<uint32_t*>(rowStart),
-                  _worldPixels.data() + static_cast<size_t>(source) * width, _worldRuns.data(),
-                  width, dst.width);
-    }
-    return true;
+    return _screenSurface.ScaleUp(_worldPixels.data(), width, height,
+                                  {dst.x, dst.y, dst.width, dst.height});
 }
 
 bool Renderer::EnsureWorldTarget(int width, int height) {

@@ -85,7 +85,6 @@ private:
     int _worldTargetHeight = 0;
     bool _worldTargetRefused = false;
     std::vector<uint32_t> _worldPixels; // the target read back, as large as the target
-    std::vector<int> _worldRuns;        // screen columns each source column covers
     int _width = 0;
     int _height = 0;
     bool _screenWritable = false; // _screenSurface.Writable(), for the canvases of this frame

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace engine {
 
@@ -128,6 +129,25 @@ uint32_t StretchBlendPixel(uint32_t s, uint32_t d) {
     return out;
 }
 
+// One scaled row of rowWidth pixels: each of the count source pixels repeated over its run.
+// A run of up to eight is written as eight pixels at once, whose spare ones the next run
+// overwrites: one store where a loop over the run would take six or more.
+DEEPSHOT_SPAN void WriteRuns(uint32_t* row, const uint32_t* from, const int* runs, int count,
+                             int rowWidth) {
+    int at = 0;
+    int s = 0;
+    for (; s < count && runs[s] <= 8 && at + 8 <= rowWidth; ++s) {
+        const uint32_t p = from[s];
+        const Pixels8 eight = {p, p, p, p, p, p, p, p};
+        std::memcpy(row + at, &eight, sizeof eight);
+        at += runs[s];
+    }
+    for (; s < count; ++s) {
+        std::fill_n(row + at, runs[s], from[s]);
+        at += runs[s];
+    }
+}
+
 } // namespace
 
 ScreenSurface::ScreenSurface(SDL_Renderer* renderer, SDL_Surface* screen)
@@ -147,6 +167,47 @@ bool ScreenSurface::Writable(int width, int height) const {
     SDL_RenderGetScale(_renderer, &scaleX, &scaleY);
     return viewport.x == 0 && viewport.y == 0 && viewport.w == width && viewport.h == height &&
            scaleX == 1.0f && scaleY == 1.0f;
+}
+
+bool ScreenSurface::CanScaleUp(const SDL_Rect& dst) const {
+    return _screen != nullptr && _screen->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+           !SDL_MUSTLOCK(_screen) && dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= _screen->w &&
+           dst.y + dst.h <= _screen->h;
+}
+
+bool ScreenSurface::ScaleUp(const uint32_t* pixels, int width, int height, const SDL_Rect& dst) {
+    if (!CanScaleUp(dst) || width <= 0 || height <= 0) {
+        return false;
+    }
+    SDL_RenderFlush(_renderer);
+    // SDL's nearest stretch in 16.16 fixed point, sampling each pixel's centre: the same pixels
+    // as SDL_RenderCopy would give.
+    const Uint32 stepX = (static_cast<Uint32>(width) << 16) / static_cast<Uint32>(dst.w);
+    const Uint32 stepY = (static_cast<Uint32>(height) << 16) / static_cast<Uint32>(dst.h);
+    // The columns a source pixel covers follow each other: a row is written as runs.
+    if (_runs.size() < static_cast<size_t>(width)) {
+        _runs.resize(static_cast<size_t>(width));
+    }
+    std::fill_n(_runs.begin(), width, 0);
+    Uint32 x16 = stepX / 2;
+    for (int x = 0; x < dst.w; ++x, x16 += stepX) {
+        ++_runs[static_cast<size_t>(x16 >> 16)];
+    }
+    const size_t rowBytes = static_cast<size_t>(dst.w) * sizeof(uint32_t);
+    int previous = -1;
+    Uint32 y16 = stepY / 2;
+    for (int y = 0; y < dst.h; ++y, y16 += stepY) {
+        const int source = static_cast<int>(y16 >> 16);
+        uint32_t* row = Row(dst.y + y) + dst.x;
+        if (source == previous) {
+            // A row repeated by the scale: a copy of the one above, still in the cache.
+            std::memcpy(row, Row(dst.y + y - 1) + dst.x, rowBytes);
+            continue;
+        }
+        previous = source;
+        WriteRuns(row, pixels + static_cast<size_t>(source) * width, _runs.data(), width, dst.w);
+    }
+    return true;
 }
 
 void ScreenSurface::SetClip(const SDL_Rect* clip) {

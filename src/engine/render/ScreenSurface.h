@@ -1,10 +1,12 @@
 // Writes into the pixels of the surface a software renderer draws into, behind SDL's back, where
-// SDL's own way is slow: the fills, the plain copies and the stretched icons of the canvases. Every
+// SDL's own way is slow: the world's scale-up, and the fills, plain copies and stretched icons of
+// the canvases. Every
 // write gives the bytes SDL's fill, blend or copy would, clipped as SDL clips, after flushing what
 // the renderer was asked to draw before it.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct SDL_Rect;
 struct SDL_Renderer;
@@ -28,6 +30,11 @@ public:
     // Writes are cut to clip (nullptr: none) and to the surface.
     void SetClip(const SDL_Rect* clip);
 
+    // Whether ScaleUp can write dst: the surface's format, no lock needed, dst inside it.
+    bool CanScaleUp(const SDL_Rect& dst) const;
+    // The width x height pixels (the world, in the surface's format) stretched over dst
+    // (nearest, as SDL stretches), ignoring the clip; false, with nothing drawn, when it cannot.
+    bool ScaleUp(const uint32_t* pixels, int width, int height, const SDL_Rect& dst);
     // dst filled with the colour (alpha 1..255): plain stores when opaque, else SDL's blend.
     void Fill(const SDL_Rect& dst, Color8 color);
     // src of the texture onto dst, as SDL_RenderCopy would copy it; false, with nothing drawn,
@@ -46,6 +53,7 @@ private:
 
     SDL_Renderer* _renderer;
     SDL_Surface* _screen;
+    std::vector<int> _runs; // ScaleUp: screen columns each source column covers
     bool _clipping = false;
     int _clipX = 0, _clipY = 0, _clipW = 0, _clipH = 0;
 };
