@@ -6,11 +6,13 @@ TEST_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 
+# xvfb, xdotool and Mesa's OpenGL (libgl1, libglx-mesa0, libgl1-mesa-dri: llvmpipe) give a real
+# window an accelerated renderer without a GPU, for tools/window-check.sh and the window tests.
 PACKAGES := cmake ninja-build g++ pkg-config clang-format \
 	libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-play fonts-dejavu-core \
 	libbox2d-dev libopenal-dev nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libcli11-dev \
 	liblitehtml-dev libgtest-dev libgmock-dev libbenchmark-dev libmcrypt-dev libcpp-httplib-dev \
-	xvfb xdotool
+	xvfb xdotool libgl1 libglx-mesa0 libgl1-mesa-dri
 # The second compiler and libFuzzer (-fsanitize=fuzzer) for the fuzz build.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 

@@ -277,7 +277,10 @@ int main(int argc, char** argv) {
 
     std::string error;
     engine::DisplayOptions display{cl.headless, cl.windowWidth, cl.windowHeight, "Deepshot"};
-    display.accelerated = cl.renderer != "software";
+    using Choice = engine::DisplayOptions::RendererChoice;
+    display.renderer = cl.renderer == "software"      ? Choice::Software
+                       : cl.renderer == "accelerated" ? Choice::Accelerated
+                                                      : Choice::AcceleratedIfPossible;
     display.minAspect = TallestAspect;
     display.maxAspect = WidestAspect;
     display.fullscreen = !cl.headless && preferences.Fullscreen;
@@ -447,6 +450,8 @@ int main(int argc, char** argv) {
             engine::RunReport::Set("drawCalls", {{"sprites", d.sprites.Percentile(0.5)},
                                                  {"fills", d.fills.Percentile(0.5)},
                                                  {"labels", d.labels.Percentile(0.5)}});
+            engine::RunReport::Set("renderer", {{"name", engine::Display::rendererName()},
+                                                {"accelerated", engine::Display::isAccelerated()}});
         }
         if (physicsStats->staticSolids.count() > 0) {
             const PhysicsStats& p = *physicsStats;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace engine {
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int DefaultWidth = 540;
 constexpr int DefaultHeight = 960;
+constexpr const char* SoftwareRenderer = "software"; // SDL's name for it
 
 struct DisplayState {
     SDL_Window* window = nullptr;
@@ -39,6 +41,8 @@ struct DisplayState {
     bool fullscreen = false;
     int windowedWidth = DefaultWidth; // points
     int windowedHeight = DefaultHeight;
+    std::string rendererName;
+    bool accelerated = false;
 };
 
 DisplayState& D() {
@@ -87,6 +91,114 @@ bool MakeFrame() {
     return true;
 }
 
+// SDL's software renderer by its index: an SDL_RENDER_DRIVER hint in the environment does not
+// turn it into another.
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 &&
+            std::strcmp(info.name, SoftwareRenderer) == 0) {
+            return SDL_CreateRenderer(window, i,
+                                      SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        }
+    }
+    SDL_SetError("SDL was built without its software renderer");
+    return nullptr;
+}
+
+// What the OpenGL driver calls itself ("llvmpipe ..." is Mesa drawing on the CPU); empty for
+// other renderers. The renderer's context is current right after it was made.
+std::string GlDriverName(const SDL_RendererInfo& info) {
+    if (std::strncmp(info.name, "opengl", 6) != 0) {
+        return {};
+    }
+    constexpr unsigned GlRenderer = 0x1F01;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString != nullptr ? getString(GlRenderer) : nullptr;
+    return name != nullptr ? reinterpret_cast<const char*>(name) : "";
+}
+
+// An accelerated renderer for the window, or null with why. SDL's own pick (driver -1) says only
+// "Couldn't find matching render driver" when every one fails, so its accelerated drivers are
+// tried in its order here, each failure kept; an SDL_RENDER_DRIVER hint is left to SDL, and what
+// it picks is checked, since the hint wins over the flags asked for.
+SDL_Renderer* CreateAcceleratedRenderer(SDL_Window* window, std::string& why) {
+    constexpr Uint32 Needed = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    constexpr Uint32 Flags = Needed | SDL_RENDERER_PRESENTVSYNC;
+    if (const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER); hint != nullptr && *hint != 0) {
+        SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, Flags);
+        SDL_RendererInfo info{};
+        if (renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0) {
+            why = std::string("SDL_RENDER_DRIVER=") + hint + ": " + SDL_GetError();
+        } else if ((info.flags & Needed) != Needed) {
+            why = std::string("SDL_RENDER_DRIVER=") + hint + " picks the " + info.name +
+                  " renderer, which is not accelerated";
+        } else {
+            return renderer;
+        }
+        if (renderer != nullptr) {
+            SDL_DestroyRenderer(renderer);
+        }
+        return nullptr;
+    }
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) != 0 || (info.flags & Needed) != Needed) {
+            continue;
+        }
+        if (SDL_Renderer* renderer = SDL_CreateRenderer(window, i, Flags)) {
+            return renderer;
+        }
+        why += std::string(why.empty() ? "" : "; ") + info.name + ": " + SDL_GetError();
+    }
+    if (why.empty()) {
+        why = "SDL has no accelerated render driver";
+    }
+    return nullptr;
+}
+
+// The window's renderer as chosen, named on stderr; false (error set) when there is none, or
+// no accelerated one while one is required.
+bool MakeRenderer(DisplayOptions::RendererChoice choice, std::string* error) {
+    using Choice = DisplayOptions::RendererChoice;
+    auto& d = D();
+    if (choice != Choice::Software) {
+        std::string why;
+        d.renderer = CreateAcceleratedRenderer(d.window, why);
+        if (d.renderer == nullptr && choice == Choice::Accelerated) {
+            *error = "no accelerated renderer: " + why;
+            return false;
+        }
+        if (d.renderer == nullptr) {
+            std::fprintf(stderr,
+                         "display: no accelerated renderer (%s); falling back to the software "
+                         "renderer\n",
+                         why.c_str());
+        }
+    }
+    if (d.renderer == nullptr) {
+        d.renderer = CreateSoftwareRenderer(d.window);
+        if (d.renderer == nullptr) {
+            *error = SDL_GetError();
+            return false;
+        }
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(d.renderer, &info) != 0) {
+        *error = SDL_GetError();
+        return false;
+    }
+    d.accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    d.rendererName = info.name;
+    const std::string driver = GlDriverName(info);
+    std::fprintf(stderr, "display: %s renderer (%s%s%s%s)\n", info.name,
+                 d.accelerated ? "accelerated" : "not accelerated",
+                 (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 ? ", vsync" : "",
+                 driver.empty() ? "" : ", ", driver.c_str());
+    return true;
+}
+
 } // namespace
 
 bool Display::Open(const DisplayOptions& options, std::string* error) {
@@ -111,6 +223,7 @@ bool Display::Open(const DisplayOptions& options, std::string* error) {
         d.offscreen = SDL_CreateRGBSurfaceWithFormat(0, d.game.width, d.game.height, 32,
                                                      TextureCache::PixelFormat());
         d.renderer = d.offscreen != nullptr ? SDL_CreateSoftwareRenderer(d.offscreen) : nullptr;
+        d.rendererName = SoftwareRenderer;
         SetSize(d.game.width, d.game.height);
     } else {
         // Game controllers too, so that their hot-plugging is seen.
@@ -127,16 +240,11 @@ bool Display::Open(const DisplayOptions& options, std::string* error) {
         }
         d.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                     SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
-        if (d.window != nullptr && options.accelerated) {
-            d.renderer = SDL_CreateRenderer(d.window, -1,
-                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                                SDL_RENDERER_TARGETTEXTURE);
+        if (d.window != nullptr && !MakeRenderer(options.renderer, error)) {
+            Close();
+            return false;
         }
-        if (d.window != nullptr && d.renderer == nullptr) {
-            d.renderer = SDL_CreateRenderer(d.window, -1,
-                                            SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-        }
-        if (d.renderer != nullptr && !MakeFrame()) {
+        if (d.window != nullptr && !MakeFrame()) {
             *error = SDL_GetError();
             Close();
             return false;
@@ -369,6 +477,12 @@ int Display::height() {
 }
 bool Display::isOpen() {
     return D().renderer != nullptr;
+}
+std::string Display::rendererName() {
+    return D().renderer != nullptr ? D().rendererName : std::string();
+}
+bool Display::isAccelerated() {
+    return D().renderer != nullptr && D().accelerated;
 }
 
 } // namespace engine

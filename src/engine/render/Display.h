@@ -19,9 +19,13 @@ struct DisplayOptions {
     int width = 540;
     int height = 960;
     std::string title = "Deepshot";
-    // A window's renderer: the GPU's when there is one, else (or when false) SDL's software
-    // renderer. Headless drawing is always in software.
-    bool accelerated = true;
+    // A window's renderer; headless drawing is always in software.
+    enum class RendererChoice {
+        AcceleratedIfPossible, // the GPU's, else SDL's software renderer (with a warning)
+        Accelerated,           // the GPU's, or the display does not open
+        Software,              // SDL's software renderer, whatever the GPU
+    };
+    RendererChoice renderer = RendererChoice::AcceleratedIfPossible;
     // Bounds of the picture's width / height (0: unbounded); the rest of the window is bars.
     float minAspect = 0.0f;
     float maxAspect = 0.0f;
@@ -30,7 +34,8 @@ struct DisplayOptions {
 
 class Display {
 public:
-    // A window is resizable; its frames follow the renderer's output size.
+    // A window is resizable; its frames follow the renderer's output size. A window names its
+    // renderer on stderr, and why it fell back to software when it did.
     static bool Open(const DisplayOptions& options, std::string* error);
     static void Close();
     // Pumps window and gamepad events (headless: gamepad events only, once a test started SDL's
@@ -59,6 +64,9 @@ public:
     static int width();
     static int height();
     static bool isOpen();
+    // SDL's name of the renderer in use ("opengl", "software", ...); empty while nothing is open.
+    static std::string rendererName();
+    static bool isAccelerated();
 };
 
 } // namespace engine
