@@ -35,8 +35,8 @@ struct CommandLine {
     bool bot = false;            // the autoplay bot plays
     std::optional<int> runs;     // stop once this many runs have ended (at least 1)
     bool drawEveryFrame = false; // headless: draw every frame, so drawing can be measured
-    // "software" or "accelerated"; unset: accelerated in a window (software when there is none
-    // or it fails), software headless.
+    // "software", or "accelerated" (a window that cannot have one does not open); unset: a
+    // window's accelerated renderer when one opens, else software. Headless draws in software.
     std::string renderer;
     std::string audioOut; // WAV file the mix is rendered into instead of a sound device
     // The run environment: "editor" (desktop test run), "android", "ios" or "desktop"; empty:
