@@ -18,6 +18,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -225,6 +226,33 @@ TEST_F(WorldRenderTest, ATurnIsCounterclockwiseAboutThePivot) {
     ExpectPixel(45, 75, Red);
     ExpectPixel(45, 65, Green);
     ExpectPixel(55, 80, Grey);
+}
+
+// Half-turned or not, a square at a fractional place covers the same whole pixels, as the
+// accelerated renderer (which rounds) would draw it too.
+TEST_F(WorldRenderTest, ATurnedSpriteKeepsTheWholePixelsOfAnUnturnedOne) {
+    Open(90, 160);
+    MakeCamera();
+    SpriteRenderer* r =
+        Place(MakeSprite("palette\nr #FF0000\npixels\nrr\nrr\n", 1), {0.37f, 0.76f, 0});
+    auto redBox = [this] {
+        Draw();
+        int left = 90, right = -1, top = 160, bottom = -1;
+        for (int y = 0; y < 160; ++y) {
+            for (int x = 0; x < 90; ++x) {
+                if (At(x, y).r > 200) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        return std::vector<int>{left, top, right, bottom};
+    };
+    const std::vector<int> unturned = redBox();
+    r->transform()->set_localEulerAngles({0, 0, 180});
+    EXPECT_EQ(redBox(), unturned);
 }
 
 TEST_F(WorldRenderTest, ColourTintsTheSpriteAndItsAlphaBlendsOverWhatIsBehind) {

@@ -95,9 +95,14 @@ void WorldView::DrawSprite(const Sprite& sprite, const PixelRect* source, Vector
         TextureCache::Copy(_renderer, texture, src, dst, flip);
         ++_counts.sprites;
     } else {
-        SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
-        SDL_RenderCopyExF(_renderer, texture, &src, &dst, -static_cast<double>(angle), nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
+        // Whole pixels here too: the software renderer cuts a fraction off, OpenGL rounds it,
+        // and the two would place a turned sprite a pixel apart.
+        SDL_Rect dst = Snap(c, w, h);
+        if (dst.w <= 0 || dst.h <= 0) {
+            return;
+        }
+        SDL_RenderCopyEx(_renderer, texture, &src, &dst, -static_cast<double>(angle), nullptr,
+                         static_cast<SDL_RendererFlip>(flip));
         ++_counts.sprites;
     }
 }
