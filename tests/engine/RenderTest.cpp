@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
+#include "fixtures/BothWaysDrawing.h"
 #include "fixtures/DisplayFixture.h"
 
 #include <SDL.h>
@@ -48,10 +49,11 @@ protected:
         return go;
     }
 
-    // An image whose bottom-left corner sits at (x, y) canvas units from the parent's
+    // An object whose rect's bottom-left corner sits at (x, y) canvas units from the parent's
     // bottom-left corner.
-    static Image* MakeImage(GameObject* parent, Color color, float x, float y, float w, float h) {
-        GameObject* go = GameObject::Create("Image", true);
+    static RectTransform* MakeRect(GameObject* parent, const char* name, float x, float y, float w,
+                                   float h) {
+        GameObject* go = GameObject::Create(name, true);
         auto* rt = static_cast<RectTransform*>(go->transform());
         rt->SetParent(parent->transform(), false);
         rt->set_anchorMin({0, 0});
@@ -59,7 +61,12 @@ protected:
         rt->set_pivot({0, 0});
         rt->set_anchoredPosition({x, y});
         rt->set_sizeDelta({w, h});
-        auto* image = go->AddComponent<Image>();
+        return rt;
+    }
+
+    // An image placed as MakeRect places it.
+    static Image* MakeImage(GameObject* parent, Color color, float x, float y, float w, float h) {
+        auto* image = MakeRect(parent, "Image", x, y, w, h)->gameObject()->AddComponent<Image>();
         image->set_color(color);
         return image;
     }
@@ -89,30 +96,9 @@ protected:
             << ", expected " << want.r << "," << want.g << "," << want.b;
     }
 
-    // The frame drawn through SDL alone, or with the surface's own pixels written directly
-    // where the renderer can: the two must agree to the byte.
     static constexpr int DirectWidth = 320, DirectHeight = 200;
     static std::vector<uint32_t> DrawnBy(bool direct) {
-        SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, DirectWidth, DirectHeight, 32,
-                                                             engine::TextureCache::PixelFormat());
-        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(screen);
-        std::vector<uint32_t> pixels(static_cast<size_t>(DirectWidth) * DirectHeight);
-        {
-            engine::Renderer renderer(sdl, direct ? screen : nullptr);
-            renderer.DrawFrame(DirectWidth, DirectHeight);
-            SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                                 DirectWidth * 4);
-        }
-        SDL_DestroyRenderer(sdl);
-        SDL_FreeSurface(screen);
-        return pixels;
-    }
-    static size_t Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-        size_t differing = 0;
-        for (size_t i = 0; i < a.size(); ++i) {
-            differing += a[i] != b[i] ? 1 : 0;
-        }
-        return differing;
+        return ::DrawnBy(direct, DirectWidth, DirectHeight);
     }
 
     std::vector<uint32_t> _pixels;
@@ -207,15 +193,8 @@ TEST_F(RenderTest, LabelsAndSpritesCopiedIntoTheScreenSurfaceMatchSdlsCopyAndStr
     for (auto [text, x, y] : {std::tuple{"Score 12,345", 20.0f, 60.0f},
                               {"Depth 99m", 250.0f, 180.0f},
                               {"<#FF8000FF>Orange</color> plain", 60.0f, 120.0f}}) {
-        GameObject* go = GameObject::Create("Label", true);
-        auto* rt = static_cast<RectTransform*>(go->transform());
-        rt->SetParent(canvas->transform(), false);
-        rt->set_anchorMin({0, 0});
-        rt->set_anchorMax({0, 0});
-        rt->set_pivot({0, 0});
-        rt->set_anchoredPosition({x, y});
-        rt->set_sizeDelta({200, 40});
-        auto* label = go->AddComponent<engine::Text>();
+        RectTransform* rt = MakeRect(canvas, "Label", x, y, 200, 40);
+        auto* label = rt->gameObject()->AddComponent<engine::Text>();
         label->set_text(text);
         label->set_fontSize(24);
         if (x > 200.0f) {

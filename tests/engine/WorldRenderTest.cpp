@@ -14,6 +14,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "fixtures/BothWaysDrawing.h"
 #include "fixtures/DisplayFixture.h"
 
 #include <SDL.h>
@@ -393,31 +394,11 @@ TEST_F(WorldRenderTest, WorldScaledIntoTheScreenSurfaceMatchesSdlsStretch) {
     // Whole and fractional scales, with and without bars beside the world.
     for (auto [width, height] : {std::pair{1080, 2340}, {1000, 1700}, {333, 700}, {1200, 1000}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
-        auto draw = [&](bool direct) {
-            SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(
-                0, width, height, 32, engine::TextureCache::PixelFormat());
-            SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(screen);
-            std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-            {
-                engine::Renderer renderer(sdl, direct ? screen : nullptr);
-                renderer.DrawFrame(width, height);
-                SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(),
-                                     width * 4);
-            }
-            SDL_DestroyRenderer(sdl);
-            SDL_FreeSurface(screen);
-            return pixels;
-        };
-        std::vector<uint32_t> sdl = draw(false);
-        std::vector<uint32_t> direct = draw(true);
-        size_t differing = 0;
-        for (size_t i = 0; i < sdl.size(); ++i) {
-            differing += sdl[i] != direct[i] ? 1 : 0;
-        }
-        EXPECT_EQ(differing, 0u);
+        const std::vector<uint32_t> sdl = DrawnBy(false, width, height);
+        EXPECT_EQ(Differing(sdl, DrawnBy(true, width, height)), 0u);
         const size_t centre =
             static_cast<size_t>(height / 2) * width + static_cast<size_t>(width / 2);
-        EXPECT_EQ(sdl[centre] >> 8, 0xFF0000u) << "the world was drawn";
+        EXPECT_EQ(sdl[centre] & 0xFFFFFFu, 0xFF0000u) << "the world was drawn";
     }
 }
 
