@@ -1,9 +1,12 @@
-// Component lookups through a base class and a frame over components deep in the hierarchy: the
-// two costs that type ids and the cached activeInHierarchy take out of every frame.
+// Component lookups through a base class or an interface, and a frame over components deep in the
+// hierarchy: the costs that type ids and the cached activeInHierarchy take out of every frame.
 #include "engine/core/GameObject.h"
 #include "engine/core/Loop.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/EventInterfaces.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ILayoutElement.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
@@ -29,6 +32,25 @@ void BM_GetComponentThroughABaseClass(benchmark::State& state) {
     engine::Loop::Reset();
 }
 BENCHMARK(BM_GetComponentThroughABaseClass);
+
+// What a press and a layout pass ask of every component of a button with a label.
+void BM_InterfaceLookupsOverAButtonsComponents(benchmark::State& state) {
+    engine::Loop::Reset();
+    engine::GameObject* go = engine::GameObject::Create("button", true);
+    go->AddComponent<engine::Image>();
+    go->AddComponent<engine::Button>();
+    go->AddComponent<engine::Text>();
+    for (auto _ : state) {
+        for (const auto& c : go->components()) {
+            benchmark::DoNotOptimize(c->AsInterface<engine::IPointerDownHandler>());
+            benchmark::DoNotOptimize(c->AsInterface<engine::IPointerClickHandler>());
+            benchmark::DoNotOptimize(c->AsInterface<engine::IDragHandler>());
+            benchmark::DoNotOptimize(c->AsInterface<engine::ILayoutElement>());
+        }
+    }
+    engine::Loop::Reset();
+}
+BENCHMARK(BM_InterfaceLookupsOverAButtonsComponents);
 
 class Sinker : public engine::Component {
 public:

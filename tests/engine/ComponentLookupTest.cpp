@@ -1,12 +1,16 @@
 // Component lookups by reflected type id: base classes find derived components, classes without
-// their own declaration count as their nearest reflected base, and the per-frame cached lookups
-// of GameObject stay equal to GetComponent through adds and deferred destroys.
+// their own declaration count as their nearest reflected base, interfaces are found through the
+// type's table, and the per-frame cached lookups of GameObject stay equal to GetComponent through
+// adds and deferred destroys.
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/EventInterfaces.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/ILayoutElement.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
@@ -14,6 +18,7 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "fixtures/EngineFixture.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,6 +37,36 @@ class QuietSpy : public BaseSpy {};
 class OtherSpy : public Component {
     DEEPSHOT_REFLECT(OtherSpy);
 };
+
+// Two interfaces, then a reflected class that adds a third, then one that adds none.
+class PressLayoutSpy : public Component,
+                       public engine::IPointerDownHandler,
+                       public engine::ILayoutElement {
+    DEEPSHOT_REFLECT(PressLayoutSpy);
+
+public:
+    explicit PressLayoutSpy(float size = 1.0f) : _size(size) {}
+    void OnPointerDown(engine::PointerEventData&) override {}
+    float minSize(int) const override { return _size; }
+    float preferredSize(int) const override { return _size; }
+    float flexibleSize(int) const override { return 0.0f; }
+
+private:
+    float _size;
+};
+class DraggablePressLayoutSpy : public PressLayoutSpy, public engine::IDragHandler {
+    DEEPSHOT_REFLECT(DraggablePressLayoutSpy);
+
+public:
+    DraggablePressLayoutSpy() : PressLayoutSpy(2.0f) {}
+    void OnDrag(engine::PointerEventData&) override {}
+};
+class QuietDraggableSpy : public DraggablePressLayoutSpy {};
+// Adds an interface without a declaration of its own: making one does not compile.
+class UnreflectedDragSpy : public OtherSpy, public engine::IDragHandler {};
+
+static_assert(engine::detail::InterfacesReflected<QuietDraggableSpy>());
+static_assert(!engine::detail::InterfacesReflected<UnreflectedDragSpy>());
 
 class ComponentLookupTest : public EngineFixture {};
 
@@ -62,6 +97,43 @@ TEST_F(ComponentLookupTest, LookupsFindComponentsThroughTheirReflectedBases) {
     std::vector<BaseSpy*> all;
     go->GetComponentsInChildren<BaseSpy>(all);
     EXPECT_EQ(all, (std::vector<BaseSpy*>{quiet, derived, deep}));
+}
+
+TEST_F(ComponentLookupTest, ComponentsAreAskedForTheInterfacesTheirClassesImplement) {
+    GameObject* go = GameObject::Create("handlers", true);
+    auto* two = go->AddComponent<PressLayoutSpy>();
+    auto* draggable = go->AddComponent<DraggablePressLayoutSpy>();
+    auto* quiet = go->AddComponent<QuietDraggableSpy>();
+    auto* none = go->AddComponent<OtherSpy>();
+    auto* button = go->AddComponent<engine::Button>();
+    auto* text = go->AddComponent<engine::Text>();
+    struct Case {
+        const char* what;
+        Component* component;
+        engine::IPointerDownHandler* down;
+        engine::ILayoutElement* layout;
+        engine::IDragHandler* drag;
+        engine::IPointerClickHandler* click;
+    };
+    const Case cases[] = {
+        {"two interfaces", two, two, two, nullptr, nullptr},
+        {"derived, adds one", draggable, draggable, draggable, draggable, nullptr},
+        {"derived, unreflected", quiet, quiet, quiet, quiet, nullptr},
+        {"none", none, nullptr, nullptr, nullptr, nullptr},
+        {"Button", button, button, nullptr, nullptr, button},
+        {"Text", text, nullptr, text, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.component->AsInterface<engine::IPointerDownHandler>(), c.down);
+        EXPECT_EQ(c.component->AsInterface<engine::ILayoutElement>(), c.layout);
+        EXPECT_EQ(std::as_const(*c.component).AsInterface<engine::ILayoutElement>(), c.layout);
+        EXPECT_EQ(c.component->AsInterface<engine::IDragHandler>(), c.drag);
+        EXPECT_EQ(c.component->AsInterface<engine::IPointerClickHandler>(), c.click);
+    }
+    // The pointer is the right part of the object: calls land in its own class.
+    EXPECT_EQ(two->AsInterface<engine::ILayoutElement>()->minSize(0), 1.0f);
+    EXPECT_EQ(quiet->AsInterface<engine::ILayoutElement>()->minSize(0), 2.0f);
 }
 
 TEST_F(ComponentLookupTest, UiClassesAreTheirBasesWithoutRtti) {

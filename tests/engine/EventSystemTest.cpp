@@ -41,6 +41,8 @@ class PressSpy : public engine::Component,
                  public engine::IPointerDownHandler,
                  public engine::IPointerUpHandler,
                  public engine::IPointerClickHandler {
+    DEEPSHOT_REFLECT(PressSpy);
+
 public:
     void OnPointerDown(PointerEventData&) override { Record("down", *this); }
     void OnPointerUp(PointerEventData&) override { Record("up", *this); }
@@ -51,6 +53,8 @@ class DragSpy : public engine::Component,
                 public engine::IBeginDragHandler,
                 public engine::IDragHandler,
                 public engine::IEndDragHandler {
+    DEEPSHOT_REFLECT(DragSpy);
+
 public:
     void OnBeginDrag(PointerEventData&) override { Record("begin", *this); }
     void OnDrag(PointerEventData&) override { Record("drag", *this); }

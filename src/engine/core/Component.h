@@ -50,6 +50,15 @@ public:
     template <class T> const T* As() const {
         return Is<T>() ? static_cast<const T*>(this) : nullptr;
     }
+    // This component as an interface listed in engine/core/ComponentInterfaces.h, or nullptr.
+    // No RTTI: one slot of its type's table.
+    template <class I> I* AsInterface() {
+        ComponentType::InterfaceCast cast = type().interfaces[ComponentType::InterfaceSlot<I>()];
+        return cast != nullptr ? static_cast<I*>(cast(this)) : nullptr;
+    }
+    template <class I> const I* AsInterface() const {
+        return const_cast<Component*>(this)->AsInterface<I>();
+    }
 
     // Starts a resumable routine owned by this component; it stops with it.
     TaskHandle StartTask(Task task);

@@ -52,6 +52,7 @@ public:
     bool persistent() const;
 
     template <class T, class... Args> T* AddComponent(Args&&... args) {
+        detail::RequireReflectedInterfaces<T>();
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
         Attach(std::move(component), "");

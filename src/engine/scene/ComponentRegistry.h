@@ -295,6 +295,7 @@ private:
 template <class T> struct ComponentRegistration { static void Describe(TypeBuilder<T>& builder); };
 
 template <class T> bool ComponentRegistry::Register(const char* name) {
+    detail::RequireReflectedInterfaces<T>();
     Type& type = Add(name, std::type_index(typeid(T)));
     type.make = [] { return std::make_unique<T>(); };
     type.clone = [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); };

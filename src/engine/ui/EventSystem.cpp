@@ -41,8 +41,7 @@ Vector3 ToCanvasWorld(Vector2 screen) {
 
 template <class I> bool CanHandle(const GameObject* o) {
     for (const auto& c : o->components()) {
-        if (dynamic_cast<I*>(c.get()) != nullptr && !c->destroyQueued() &&
-            c->isActiveAndEnabled()) {
+        if (c->AsInterface<I>() != nullptr && !c->destroyQueued() && c->isActiveAndEnabled()) {
             return true;
         }
     }
@@ -69,7 +68,7 @@ void Execute(GameObject* target, PointerEventData& data, void (I::*fn)(PointerEv
     }
     for (size_t i = 0; i < target->components().size(); ++i) {
         Component* c = target->components()[i].get();
-        auto* handler = dynamic_cast<I*>(c);
+        I* handler = c->AsInterface<I>();
         if (handler == nullptr || c->destroyQueued() || !c->isActiveAndEnabled()) {
             continue;
         }

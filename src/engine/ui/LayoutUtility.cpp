@@ -13,7 +13,7 @@ namespace {
 template <class Fn> float Largest(const RectTransform& rect, Fn ask) {
     float best = 0.0f;
     for (const auto& c : rect.gameObject()->components()) {
-        const auto* e = dynamic_cast<const ILayoutElement*>(c.get());
+        const ILayoutElement* e = c->AsInterface<ILayoutElement>();
         if (e != nullptr && c->enabled() && !c->destroyQueued()) {
             best = std::max(best, ask(*e));
         }
