@@ -217,7 +217,8 @@ bool AutoplayBot::TakeRewardOffer(const UIController& ui, const engine::GameObje
         return false;
     }
     if (_screen == UIType::Confirm) {
-        const auto* confirm = dynamic_cast<const UIConfirm*>(ui.UIConfirm());
+        const UIScreen* shown = ui.UIConfirm();
+        const auto* confirm = shown != nullptr ? shown->As<UIConfirm>() : nullptr;
         const bool reward =
             confirm != nullptr &&
             (confirm->Confirm() == UIConfirm::ConfirmType::RewardBasedVideoAdCurrency ||

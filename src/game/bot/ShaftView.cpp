@@ -75,10 +75,10 @@ bool ShaftView::Bounds(const engine::Collider2D& collider, Box& out) {
     const engine::Vector3 centre = t->TransformPoint({offset.x, offset.y, 0.0f});
     float halfX = 0.0f;
     float halfY = 0.0f;
-    if (const auto* box = dynamic_cast<const engine::BoxCollider2D*>(&collider)) {
+    if (const auto* box = collider.As<engine::BoxCollider2D>()) {
         halfX = box->size().x * 0.5f * std::fabs(scale.x);
         halfY = box->size().y * 0.5f * std::fabs(scale.y);
-    } else if (const auto* circle = dynamic_cast<const engine::CircleCollider2D*>(&collider)) {
+    } else if (const auto* circle = collider.As<engine::CircleCollider2D>()) {
         halfX = halfY = circle->radius() * std::max(std::fabs(scale.x), std::fabs(scale.y));
     } else {
         return false;

@@ -36,7 +36,7 @@ GameObject* TapTarget::FindByPath(std::string_view path) {
 
 std::optional<engine::Vector2> TapTarget::ScreenCentre(const GameObject& object) {
     // Canvas world space is screen pixels with y up, the space the event system tests in.
-    if (const auto* rt = dynamic_cast<const engine::RectTransform*>(object.transform())) {
+    if (const engine::RectTransform* rt = object.rectTransform()) {
         engine::Rect r = rt->rect();
         engine::Vector3 world =
             rt->TransformPoint({r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0.0f});

@@ -66,8 +66,7 @@ void DebugController::Awake() {
         canvas->set_worldCamera(engine::Camera::main());
     }
     engine::GameObject* root = _debugObject.get();
-    auto* rect =
-        root != nullptr ? dynamic_cast<engine::RectTransform*>(root->transform()) : nullptr;
+    engine::RectTransform* rect = root != nullptr ? root->rectTransform() : nullptr;
     if (rect == nullptr) {
         return;
     }

@@ -122,7 +122,7 @@ void UIMarketingController::Awake() {
         return;
     }
     button->SetActive(true);
-    _crossPromotionRect = dynamic_cast<engine::RectTransform*>(button->transform());
+    _crossPromotionRect = button->rectTransform();
     // The icon is the CrossPromotion's own image, never the button's background.
     if (CrossPromotion* promotion = button->GetComponent<CrossPromotion>()) {
         _crossPromotionIconImage = engine::Ref<engine::Image>(promotion->IconImage());

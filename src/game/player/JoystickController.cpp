@@ -38,7 +38,7 @@ void JoystickController::Awake() {
         return;
     }
     if (_rect.get() == nullptr) {
-        _rect = dynamic_cast<engine::RectTransform*>(transform());
+        _rect = gameObject()->rectTransform();
     }
 }
 

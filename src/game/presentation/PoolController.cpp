@@ -297,7 +297,7 @@ void PoolController::DisplayText(const std::string& textContent, int32_t textSiz
     if (object == nullptr) {
         return;
     }
-    auto* rect = dynamic_cast<engine::RectTransform*>(object->transform());
+    engine::RectTransform* rect = object->rectTransform();
     auto* label = object->GetComponent<engine::Text>();
     auto* animation = object->GetComponent<UITextMiscAnimateAndPool>();
     if (rect == nullptr || label == nullptr || animation == nullptr) {

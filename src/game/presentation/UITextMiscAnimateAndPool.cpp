@@ -17,8 +17,7 @@ void UITextMiscAnimateAndPool::Awake() {
 }
 
 void UITextMiscAnimateAndPool::FetchParts() {
-    _rect = engine::Ref<engine::RectTransform>(
-        dynamic_cast<engine::RectTransform*>(gameObject()->transform()));
+    _rect = engine::Ref<engine::RectTransform>(gameObject()->rectTransform());
     _text = engine::Ref<engine::Text>(GetComponent<engine::Text>());
 }
 

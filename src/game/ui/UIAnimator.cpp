@@ -24,8 +24,7 @@ void UIAnimator::Awake() {
 
 engine::RectTransform* UIAnimator::FetchUIRect() {
     engine::Transform* self = transform();
-    _uiRect =
-        self->childCount() > 0 ? dynamic_cast<engine::RectTransform*>(self->GetChild(0)) : nullptr;
+    _uiRect = self->childCount() > 0 ? self->GetChild(0)->gameObject()->rectTransform() : nullptr;
     return _uiRect.get();
 }
 

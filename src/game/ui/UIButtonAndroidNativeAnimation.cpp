@@ -25,7 +25,7 @@ void UIButtonAndroidNativeAnimation::Start() {
 void UIButtonAndroidNativeAnimation::OnPointerDown(engine::PointerEventData& press) {
     engine::Button* button = _button.get();
     engine::RectTransform* circle = _circleRect.get();
-    auto* rect = dynamic_cast<engine::RectTransform*>(transform());
+    engine::RectTransform* rect = gameObject()->rectTransform();
     if (button == nullptr || !button->IsInteractable() || circle == nullptr || rect == nullptr) {
         return;
     }
