@@ -194,18 +194,33 @@ bool ScreenSurface::ScaleUp(const uint32_t* pixels, int width, int height, const
         ++_runs[static_cast<size_t>(x16 >> 16)];
     }
     const size_t rowBytes = static_cast<size_t>(dst.w) * sizeof(uint32_t);
-    int previous = -1;
+    // Rows that follow each other in memory (the scale-up spans the surface) are copied in
+    // blocks that double, fewer and longer copies than one a row.
+    const bool contiguous = dst.x == 0 && rowBytes == static_cast<size_t>(_screen->pitch);
     Uint32 y16 = stepY / 2;
-    for (int y = 0; y < dst.h; ++y, y16 += stepY) {
+    for (int y = 0; y < dst.h;) {
         const int source = static_cast<int>(y16 >> 16);
-        uint32_t* row = Row(dst.y + y) + dst.x;
-        if (source == previous) {
-            // A row repeated by the scale: a copy of the one above, still in the cache.
-            std::memcpy(row, Row(dst.y + y - 1) + dst.x, rowBytes);
-            continue;
+        uint32_t* first = Row(dst.y + y) + dst.x;
+        WriteRuns(first, pixels + static_cast<size_t>(source) * width, _runs.data(), width, dst.w);
+        // The screen rows that sample the same source row, this one included.
+        int rows = 1;
+        for (y16 += stepY; y + rows < dst.h && static_cast<int>(y16 >> 16) == source;
+             y16 += stepY) {
+            ++rows;
         }
-        previous = source;
-        WriteRuns(row, pixels + static_cast<size_t>(source) * width, _runs.data(), width, dst.w);
+        if (contiguous) {
+            for (int done = 1; done < rows;) {
+                const int now = std::min(done, rows - done);
+                std::memcpy(first + static_cast<size_t>(done) * dst.w, first,
+                            static_cast<size_t>(now) * rowBytes);
+                done += now;
+            }
+        } else {
+            for (int r = 1; r < rows; ++r) {
+                std::memcpy(Row(dst.y + y + r) + dst.x, first, rowBytes);
+            }
+        }
+        y += rows;
     }
     return true;
 }
