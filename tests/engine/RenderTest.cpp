@@ -210,6 +210,29 @@ TEST_F(RenderTest, LabelsAndSpritesCopiedIntoTheScreenSurfaceMatchSdlsCopyAndStr
         << "the ramp was drawn";
 }
 
+// A dimmer parked off the screen (as the screens park theirs) costs no draw and counts none.
+TEST_F(RenderTest, ImagesWhollyOffTheScreenAreNeitherDrawnNorCounted) {
+    MakeCamera({0, 0, 0});
+    GameObject* canvas = MakeCanvas("Canvas");
+    const engine::Sprite dot =
+        engine::SpriteLibrary::ParseText("Dot", "palette\nr #FF0000\npixels\nr\n", "Dot.txt");
+    MakeImage(canvas, {1, 1, 1, 0.8f}, 10, 10, 50, 50);
+    MakeImage(canvas, {1, 1, 1}, 70, 10, 20, 20)->set_sprite(dot);
+    MakeImage(canvas, {0, 0, 0, 0.8f}, 0, -1000, DirectWidth, DirectHeight);    // below
+    MakeImage(canvas, {1, 1, 1}, DirectWidth + 5, 10, 20, 20)->set_sprite(dot); // right
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, DirectWidth, DirectHeight, 32,
+                                                         engine::TextureCache::PixelFormat());
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(screen);
+    {
+        engine::Renderer renderer(sdl, screen);
+        renderer.DrawFrame(DirectWidth, DirectHeight);
+        EXPECT_EQ(renderer.counts().fills, 1);
+        EXPECT_EQ(renderer.counts().sprites, 1);
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(screen);
+}
+
 TEST_F(RenderTest, RectsMapThroughAnchorsPivotScaleAndTheUpwardYAxis) {
     Open(40, 40);
     GameObject* canvas = MakeCanvas("Canvas");

@@ -334,6 +334,10 @@ void Renderer::DrawImage(const Image& image) {
     if (right <= left || bottom <= top) {
         return;
     }
+    // Wholly off the screen (a parked dimmer): no draw, and none counted.
+    if (right <= 0 || bottom <= 0 || left >= _width || top >= _height) {
+        return;
+    }
     SDL_Rect dst{left, top, right - left, bottom - top};
     if (texture == nullptr) {
         if (_screenWritable) {
