@@ -11,6 +11,7 @@
 #include "engine/ui/UINavigation.h"
 #include "fixtures/AgeGate.h"
 #include "fixtures/DisplayFixture.h"
+#include "fixtures/ShippedGameStart.h"
 #include "game/core/WorldController.h"
 #include "game/debug/Debug.h"
 #include "game/player/PlayerController.h"
@@ -50,15 +51,8 @@ protected:
             _pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
             ASSERT_NE(_pad, nullptr);
         }
-        ASSERT_TRUE(engine::SceneManager::LoadScene("Loading"));
-        for (int frame = 0; frame < 100 && engine::SceneManager::activeSceneName() != "Game";
-             ++frame) {
-            Step(1, 0.1);
-        }
-        ASSERT_EQ(engine::SceneManager::activeSceneName(), "Game");
         // The first start's date-of-birth form is answered by taps; the game after it by keys.
-        ASSERT_TRUE(AgeGate::AnswerAsAdult(FrameSeconds));
-        Wait(0.5);
+        ASSERT_TRUE(StartShippedGame(FrameSeconds, 0.1));
         ui = UIController::Instance();
         world = WorldController::Instance();
         ASSERT_NE(ui, nullptr);

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "fixtures/AgeGate.h"
 #include "fixtures/DisplayFixture.h"
+#include "fixtures/ShippedGameStart.h"
 #include "game/bot/TapTarget.h"
 #include "game/core/WorldController.h"
 #include "game/debug/Debug.h"
@@ -37,15 +38,7 @@ protected:
     void SetUp() override {
         DisplayFixture::SetUp();
         Open(static_cast<int>(ScreenWidth), static_cast<int>(ScreenHeight));
-        ASSERT_TRUE(engine::SceneManager::LoadScene("Loading"));
-        // The splash stays up for its minimum time; coarse frames get through it sooner.
-        for (int frame = 0; frame < 100 && engine::SceneManager::activeSceneName() != "Game";
-             ++frame) {
-            Step(1, 0.1);
-        }
-        ASSERT_EQ(engine::SceneManager::activeSceneName(), "Game");
-        ASSERT_TRUE(AgeGate::AnswerAsAdult(_frameSeconds));
-        Wait(0.5);
+        ASSERT_TRUE(StartShippedGame(_frameSeconds, 0.1));
         ui = UIController::Instance();
         world = WorldController::Instance();
         player = PlayerController::Instance();

@@ -9,6 +9,7 @@
 #include "fixtures/AgeGate.h"
 #include "fixtures/DisplayFixture.h"
 #include "fixtures/MenuScene.h"
+#include "fixtures/ShippedGameStart.h"
 #include "game/bot/TapTarget.h"
 #include "game/core/WorldController.h"
 #include "game/debug/Debug.h"
@@ -35,15 +36,7 @@ protected:
     void SetUp() override {
         DisplayFixture::SetUp();
         Open(540, 960);
-        ASSERT_TRUE(engine::SceneManager::LoadScene("Loading"));
-        for (int frame = 0; frame < 600 && engine::SceneManager::activeSceneName() != "Game";
-             ++frame) {
-            Step();
-        }
-        ASSERT_EQ(engine::SceneManager::activeSceneName(), "Game");
-        // A first start asks for the date of birth before the first screen.
-        ASSERT_TRUE(AgeGate::AnswerAsAdult());
-        StepSeconds(0.5);
+        ASSERT_TRUE(StartShippedGame());
         ui = UIController::Instance();
         shop = UIShop::Instance();
         ASSERT_NE(ui, nullptr);

@@ -38,6 +38,15 @@ void SetCornerAnchor(DebugController::AnchorType anchor, engine::RectTransform& 
 
 } // namespace
 
+DebugController::Block DebugController::MakeBlock(const char* name, float fontSize) {
+    engine::GameObject* object = engine::GameObject::Create(name, true);
+    auto* button = object->AddComponent<engine::Button>();
+    auto* text = object->AddComponent<engine::Text>();
+    text->set_wrap(false);
+    text->set_fontSize(fontSize);
+    return {object->rectTransform(), button, text};
+}
+
 DebugController::AnchorType DebugController::Opposite(AnchorType anchor) {
     switch (anchor) {
     case AnchorType::TopLeft:

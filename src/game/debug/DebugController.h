@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/RectTransform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -43,6 +44,15 @@ public:
     // edgeFirst false, when at the bottom), so that blocks sharing a corner keep their order.
     void PlaceBlock(AnchorType aPosition, engine::RectTransform& rect, engine::Text* text,
                     bool edgeFirst);
+
+    // A block of the overlay: an object of its own holding a label, and the button a tap on it
+    // presses (each block moves itself to the opposite corner).
+    struct Block {
+        engine::RectTransform* rect;
+        engine::Button* button;
+        engine::Text* text;
+    };
+    static Block MakeBlock(const char* name, float fontSize);
 
     // A tap's move: left and right swap, the centre corners stay.
     static AnchorType Opposite(AnchorType anchor);

@@ -61,14 +61,11 @@ void DebugFPS::Awake() {
     }
     _stringBuilder.reserve(512);
     _debugController = engine::Ref<DebugController>(GetComponent<DebugController>());
-    engine::GameObject* block = engine::GameObject::Create("Debug FPS", true);
-    _rect =
-        engine::Ref<engine::RectTransform>(static_cast<engine::RectTransform*>(block->transform()));
-    _button = engine::Ref<engine::Button>(block->AddComponent<engine::Button>());
+    const DebugController::Block block = DebugController::MakeBlock("Debug FPS", _primaryFontSize);
+    _rect = engine::Ref<engine::RectTransform>(block.rect);
+    _button = engine::Ref<engine::Button>(block.button);
+    _text = engine::Ref<engine::Text>(block.text);
     _button->onClick().AddListener([this] { ChangeAnchorPosition(); });
-    _text = engine::Ref<engine::Text>(block->AddComponent<engine::Text>());
-    _text->set_wrap(false);
-    _text->set_fontSize(_primaryFontSize);
     if (DebugController* controller = _debugController.get()) {
         controller->SetAnchorPosition(_anchor, _rect.get(), _text.get());
     }

@@ -10,14 +10,11 @@ void DebugScreen::Awake() {
     }
     _textArray.clear();
     _debugController = engine::Ref<DebugController>(GetComponent<DebugController>());
-    engine::GameObject* block = engine::GameObject::Create("Debug Screen", true);
-    _rect =
-        engine::Ref<engine::RectTransform>(static_cast<engine::RectTransform*>(block->transform()));
-    _button = engine::Ref<engine::Button>(block->AddComponent<engine::Button>());
+    const DebugController::Block block = DebugController::MakeBlock("Debug Screen", _fontSize);
+    _rect = engine::Ref<engine::RectTransform>(block.rect);
+    _button = engine::Ref<engine::Button>(block.button);
+    _text = engine::Ref<engine::Text>(block.text);
     _button->onClick().AddListener([this] { ChangeAnchorPosition(); });
-    _text = engine::Ref<engine::Text>(block->AddComponent<engine::Text>());
-    _text->set_wrap(false);
-    _text->set_fontSize(_fontSize);
     if (DebugController* controller = _debugController.get()) {
         controller->SetAnchorPosition(_anchor, _rect.get(), _text.get());
         if (DebugController::IsTop(_anchor)) {
